@@ -1,0 +1,137 @@
+#include "FastaReader.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+// Upper-case form of every letter, 0 for every byte that is not a letter.
+constexpr std::array<unsigned char, 256> MakeUpper() {
+    std::array<unsigned char, 256> t{};
+    for (int c = 'A'; c <= 'Z'; c++) t[c] = static_cast<unsigned char>(c);
+    for (int c = 'a'; c <= 'z'; c++) t[c] = static_cast<unsigned char>(c - 'a' + 'A');
+    return t;
+}
+constexpr std::array<unsigned char, 256> g_upper = MakeUpper();
+
+const size_t kChunk = 1 << 20;
+
+}  // namespace
+
+FastaReader::FastaReader(const std::string& path, size_t maxLength)
+    : m_path(path), m_maxLength(maxLength), m_buf(kChunk) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        throw std::runtime_error("can't open sequence file " + path + ": " + strerror(errno));
+    if (S_ISDIR(st.st_mode)) throw std::runtime_error("can't read sequence file " + path + ": " + strerror(EISDIR));
+    errno = 0;
+    m_file = gzopen(path.c_str(), "rb");
+    if (!m_file)
+        throw std::runtime_error("can't open sequence file " + path + ": " +
+                                 strerror(errno ? errno : ENOMEM));
+    gzbuffer(m_file, 1 << 17);
+}
+
+FastaReader::~FastaReader() {
+    if (m_file) gzclose(m_file);
+}
+
+bool FastaReader::Refill() {
+    if (m_eof) return false;
+    int got = gzread(m_file, m_buf.data(), static_cast<unsigned>(m_buf.size()));
+    int err = Z_OK;
+    const char* msg = gzerror(m_file, &err);
+    if (got < 0 || (err != Z_OK && got == 0)) {
+        std::string why = (err == Z_ERRNO) ? strerror(errno) : msg;
+        if (err == Z_BUF_ERROR) why = "the compressed data end too early (truncated file?)";
+        throw std::runtime_error("can't read sequence file " + m_path + ": " + why);
+    }
+    if (got == 0) {
+        m_eof = true;
+        return false;
+    }
+    m_pos = 0;
+    m_end = static_cast<size_t>(got);
+    return true;
+}
+
+int FastaReader::Peek() {
+    if (m_pos == m_end && !Refill()) return -1;
+    return m_buf[m_pos];
+}
+
+void FastaReader::ReadHeader(std::string& name) {
+    name.clear();
+    for (;;) {
+        if (m_pos == m_end && !Refill()) break;
+        const unsigned char* from = m_buf.data() + m_pos;
+        const void* lf = memchr(from, '\n', m_end - m_pos);
+        size_t take = lf ? static_cast<const unsigned char*>(lf) - from : m_end - m_pos;
+        name.append(reinterpret_cast<const char*>(from), take);
+        m_pos += take;
+        if (lf) {
+            m_pos++;  // the line feed
+            break;
+        }
+    }
+    if (!name.empty() && name.back() == '\r') name.pop_back();
+}
+
+void FastaReader::ReadSequenceLine(std::string& seq) {
+    bool letters = true;  // still in the letters at the line's start
+    for (;;) {
+        if (m_pos == m_end && !Refill()) return;
+        if (letters) {
+            size_t i = m_pos;
+            while (i < m_end && g_upper[m_buf[i]]) i++;
+            size_t count = i - m_pos;
+            if (seq.size() + count > m_maxLength)
+                throw std::runtime_error("sequence file " + m_path + ": record " + m_name + " is longer than " +
+                                         std::to_string(m_maxLength) + " bases");
+            size_t old = seq.size();
+            seq.resize(old + count);
+            for (size_t j = 0; j < count; j++) seq[old + j] = static_cast<char>(g_upper[m_buf[m_pos + j]]);
+            m_pos = i;
+            if (i == m_end) continue;
+            letters = false;
+        }
+        const void* lf = memchr(m_buf.data() + m_pos, '\n', m_end - m_pos);
+        if (lf) {
+            m_pos = static_cast<const unsigned char*>(lf) - m_buf.data() + 1;
+            return;
+        }
+        m_pos = m_end;
+    }
+}
+
+bool FastaReader::ReadRecord(std::string& name, std::string& seq) {
+    if (m_finished) return false;
+    seq.clear();
+    for (;;) {
+        int c = Peek();
+        if (c < 0) {
+            // The end of the file closes the open record, or makes the
+            // whole file one record when it holds no header.
+            m_finished = true;
+            if (m_haveHeader)
+                name.swap(m_name);
+            else
+                name.clear();
+            return true;
+        }
+        if (c == '>') {
+            bool open = m_haveHeader;
+            if (open) name.swap(m_name);
+            ReadHeader(m_name);
+            m_haveHeader = true;
+            if (open) return true;
+            seq.clear();  // lines before the first header are dropped
+            continue;
+        }
+        ReadSequenceLine(seq);
+    }
+}

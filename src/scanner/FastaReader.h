@@ -1,0 +1,49 @@
+// FastaReader: reads a FASTA file, plain or gzip-compressed (recognised by
+// its content), one record at a time, in buffered chunks. A record's name
+// is its header line with the '>' kept and the line end (LF or CRLF)
+// removed; its sequence is the letters of its lines, upper-cased, each line
+// cut at its first character that is not a letter. Lines before the first
+// header are dropped; a file without any header is one record with an
+// empty name. Lines may be of any length.
+#ifndef FEROLITH_SCANNER_FASTAREADER_H
+#define FEROLITH_SCANNER_FASTAREADER_H
+
+#include <zlib.h>
+
+#include <climits>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class FastaReader {
+public:
+    // Opens the file; throws with a message naming it when it can't.
+    explicit FastaReader(const std::string& path, size_t maxLength = INT_MAX);
+    ~FastaReader();
+    FastaReader(const FastaReader&) = delete;
+    FastaReader& operator=(const FastaReader&) = delete;
+
+    // Reads the next record; false when the file holds no more. Throws on
+    // a read error, a damaged gzip stream, or a record of more than
+    // maxLength letters.
+    bool ReadRecord(std::string& name, std::string& seq);
+
+private:
+    int Peek();  // the next byte, -1 at the end of the input
+    bool Refill();
+    void ReadHeader(std::string& name);
+    void ReadSequenceLine(std::string& seq);
+
+    std::string m_path;
+    size_t m_maxLength;
+    gzFile m_file = nullptr;
+    std::vector<unsigned char> m_buf;
+    size_t m_pos = 0;
+    size_t m_end = 0;
+    bool m_eof = false;
+    bool m_finished = false;
+    bool m_haveHeader = false;  // a header was read: its record is open
+    std::string m_name;         // name of the open record
+};
+
+#endif

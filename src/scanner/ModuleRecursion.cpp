@@ -1,0 +1,52 @@
+// The forward recursion of the module model: a stretch of sequence is a
+// chain of single background positions (weight w[K]) and whole motif words
+// (weight w[k]; on both strands the mean of the two strand likelihoods).
+// A[t] is the log of the summed probability of all such chains over the
+// first t + 1 positions of the stretch.
+#include <cmath>
+
+#include "../base/Nucleotide.h"
+#include "GibbsDP.h"
+
+void CGibbsDP::PrepareLogWeights(const double* weights) {
+    int K = m_nMotifNum;
+    m_logWeight.resize(K + 1);
+    m_logStrandWeight.resize(K);
+    for (int k = 0; k <= K; k++) m_logWeight[k] = log(weights[k]);
+    for (int k = 0; k < K; k++) m_logStrandWeight[k] = log(weights[k]) + log(0.5);
+}
+
+// Folds into acc, the value of entry t after its background step, the term
+// of every motif whose word ends at this row: row is the row's scores,
+// prefix[u & mask] the forward value of entry u (mask -1 for a whole array,
+// 2^m - 1 for a ring of 2^m entries).
+double CGibbsDP::FoldMotifTerms(const double* row, int t, double acc, const double* prefix, int mask) const {
+    int j = t + 1;
+    for (int k = 0; k < m_nMotifNum; k++) {
+        int W = m_pMotifWidth[k];
+        if (j < W) continue;
+        double e;
+        if (m_bBothStrands)
+            e = LogSum(row[2 * k], row[2 * k + 1]) + m_logStrandWeight[k];
+        else
+            e = row[2 * k] + m_logWeight[k];
+        if (j > W) e = e + prefix[(t - W) & mask];
+        acc = LogSum(acc, e);
+    }
+    return acc;
+}
+
+double CGibbsDP::CalModuleLogPr(int end, int len, double* table, double* weights, double* out) {
+    PrepareLogWeights(weights);
+    int K = m_nMotifNum;
+    size_t stride = 2 * K + 1;
+    int s = end - len + 1;
+    double logBg = m_logWeight[K];
+    out[0] = table[s * stride + 2 * K] + logBg;
+    for (int i = s + 1; i <= end; i++) {
+        int t = i - s;
+        const double* row = table + i * stride;
+        out[t] = FoldMotifTerms(row, t, (out[t - 1] + row[2 * K]) + logBg, out, -1);
+    }
+    return out[len - 1];
+}
