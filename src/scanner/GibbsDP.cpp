@@ -133,10 +133,8 @@ void CGibbsDP::DataAugmentation(double x, double* weights, double** matrices) {
         m_ppSiteHead[k] = nullptr;
     }
     for (int k = 0; k < m_nMotifNum; k++) m_ppSiteHead[k] = NewSiteHead();
-    std::vector<double> table(static_cast<size_t>(m_nSeqLen) * (2 * m_nMotifNum + 1));
-    CalLogPrPos(table.data(), m_nSeqLen, matrices);
-    ApproxScanCurSeq(x, weights, matrices, table.data());
-    std::vector<double>().swap(table);
+    PrepareLogBackground();
+    ApproxScanCurSeq(x, weights, matrices);
     OutputModules();
     OutputMotifs();
 }

@@ -12,6 +12,13 @@
 
 #include "../base/CString.h"
 
+// The rows whose best path ends with a module window ending there, in
+// increasing order, with the window score of each.
+struct ModuleChoices {
+    std::vector<int> rows;
+    std::vector<double> windowScores;
+};
+
 // One decoded binding site, a node of a motif's site list.
 struct SITEINFO {
     CString strSite;  // the site's letters as read on its strand
@@ -83,11 +90,10 @@ public:
     double FoldMotifTerms(const double* row, int t, double acc, const double* prefix, int mask) const;
 
     // Segmentation (Segmentation.cpp)
-    void ApproxScanCurSeq(double x, double* weights, double** matrices, double* table);
-    void MaximizeModule(double* windowScore, double x, double* weights, int n, double* table,
-                        int* choice);
+    void ApproxScanCurSeq(double x, double* weights, double** matrices);
+    void MaximizeModule(const ModuleChoices& choices, double x, double* weights, int n);
 
-    // Site decoding (SiteDecoding.cpp)
+    // Site decoding (SiteDecoding.cpp); table holds the window's rows only.
     CString SampleSites(double* weights, double* table, int end, int len);
 
     // Result files (ResultFiles.cpp)
