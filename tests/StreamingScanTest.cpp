@@ -1,9 +1,12 @@
 // The scanner computes each record in one forward pass with rolling
-// buffers. These tests hold it against the straightforward computation
-// kept here: the whole score table built word by word with CalLogMotifPr
-// and Reverse, the module prefix array over the whole sequence, the window
-// scores, best-path scores and choice flags as whole arrays, and the
-// traceback over them. Both must write byte-identical result files.
+// buffers, recomputing rows where it needs them again, and skips library
+// calls whose result it knows. These tests hold it against the
+// straightforward computation written out here: the whole score table
+// built word by word with CalLogMotifPr and Reverse, the module prefix
+// array over the whole sequence, the window scores, best-path scores and
+// choice flags as whole arrays, the traceback and the site decoding over
+// them, every log-space sum computed in full. Both must write
+// byte-identical result files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -57,6 +61,85 @@ std::vector<double> ReferenceTable(CGibbsDP& g, double** matrices) {
     return T;
 }
 
+// Log-space sum written out in full, with no shortcut.
+double PlainLogSum(double a, double b) {
+    double hi = a >= b ? a : b, lo = a >= b ? b : a;
+    double d = lo - hi;
+    return d > -300 ? hi + log(exp(d) + 1) : hi;
+}
+
+// Folds the motif words ending at row i (entry t of a forward array F
+// that starts at row s) into acc.
+double PlainMotifFold(const CGibbsDP& g, const double* row, int t, double acc, const std::vector<double>& F,
+                      const double* weights) {
+    for (int k = 0; k < g.m_nMotifNum; k++) {
+        int W = g.m_pMotifWidth[k], j = t + 1;
+        if (j < W) continue;
+        double e = g.m_bBothStrands ? PlainLogSum(row[2 * k], row[2 * k + 1]) + (log(weights[k]) + log(0.5))
+                                    : row[2 * k] + log(weights[k]);
+        if (j > W) e = e + F[t - W];
+        acc = PlainLogSum(acc, e);
+    }
+    return acc;
+}
+
+// Site decoding of the window of rows end - len + 1 .. end.
+CString PlainSites(CGibbsDP& g, const double* weights, const std::vector<double>& T, int end, int len) {
+    int K = g.m_nMotifNum;
+    size_t stride = 2 * K + 1;
+    int s = end - len + 1;
+    int wMin = *std::min_element(g.m_pMotifWidth, g.m_pMotifWidth + K);
+    std::vector<double> F(len);
+    F[0] = T[s * stride + 2 * K];
+    for (int t = 1; t < len; t++) {
+        const double* row = &T[(s + t) * stride];
+        F[t] = F[t - 1] + row[2 * K];
+        if (t + 1 >= wMin) F[t] = F[t] + log(weights[K]);
+        F[t] = PlainMotifFold(g, row, t, F[t], F, weights);
+    }
+    int nCand = g.m_bBothStrands ? 2 * K : K;
+    CString sites;
+    for (int p = len - 1; p >= wMin - 1;) {
+        std::vector<double> P(nCand + 1);
+        for (int q = 0; q < nCand; q++) {
+            int k = g.m_bBothStrands ? q / 2 : q, col = g.m_bBothStrands ? q : 2 * q, W = g.m_pMotifWidth[k];
+            double cell = T[(s + p) * stride + col], g1;
+            if (p >= W)
+                g1 = (F[p - W] + cell) + log(weights[k]);
+            else if (p == W - 1)
+                g1 = cell + log(weights[k]);
+            else
+                g1 = F[p] - 2000;
+            if (p >= W - 1 && g.m_bBothStrands) g1 = g1 + log(0.5);
+            double d = g1 - F[p];
+            P[q] = d >= -200 ? exp(d) : 0;
+        }
+        P[nCand] = 1.0;
+        for (int q = 0; q < nCand; q++) P[nCand] -= P[q];
+        int best = 0;
+        for (int q = 1; q <= nCand; q++)
+            if (P[q] > P[best]) best = q;
+        if (best == nCand) {
+            p--;
+            continue;
+        }
+        int k = g.m_bBothStrands ? best / 2 : best, W = g.m_pMotifWidth[k];
+        bool forward = !g.m_bBothStrands || best % 2 == 0;
+        int pos = s + p - W + 1;
+        CString word = g.m_strSeq.Mid(pos, W);
+        g.m_pSiteNum[k]++;
+        g.m_ppSiteHead[k]->pNext =
+            new SITEINFO{forward ? word : Reverse(word), pos, forward ? 1 : 0, P[best], g.m_ppSiteHead[k]->pNext};
+        std::string entry = (forward ? "+" : "-") + std::to_string(k + 1) + "(" + std::to_string(pos) + ")";
+        CString e;
+        e = entry.c_str();
+        sites = e + sites;
+        p -= W;
+    }
+    if (sites.m_nLen == 0) sites = "NULL";
+    return sites;
+}
+
 // One record the straightforward way.
 void ReferenceRecord(CGibbsDP& g, double x, double* weights, double** matrices) {
     int n = g.m_nSeqLen = g.m_strSeq.GetLength();
@@ -69,17 +152,21 @@ void ReferenceRecord(CGibbsDP& g, double x, double* weights, double** matrices) 
     }
     if (n >= 2) {
         std::vector<double> T = ReferenceTable(g, matrices);
-        size_t stride = 2 * g.m_nMotifNum + 1;
-        int K2 = 2 * g.m_nMotifNum;
+        int K = g.m_nMotifNum;
+        size_t stride = 2 * K + 1;
         std::vector<double> A(n), M(n), V(n);
         std::vector<int> D(n);
-        g.CalModuleLogPr(n - 1, n, T.data(), weights, A.data());
+        A[0] = T[2 * K] + log(weights[K]);
+        for (int i = 1; i < n; i++) {
+            A[i] = (A[i - 1] + T[i * stride + 2 * K]) + log(weights[K]);
+            A[i] = PlainMotifFold(g, &T[i * stride], i, A[i], A, weights);
+        }
         int a = std::min(g.m_nModuleLen, n);
         double run = 0.0;
-        for (int i = 0; i <= a - 2; i++) V[i] = run = run + T[i * stride + K2];
+        for (int i = 0; i <= a - 2; i++) V[i] = run = run + T[i * stride + 2 * K];
         for (int i = a - 1; i < n; i++) {
             M[i] = i == a - 1 ? A[a - 1] : A[i] - A[i - a];
-            double b = (V[i - 1] + log(1 - x)) + T[i * stride + K2];
+            double b = (V[i - 1] + log(1 - x)) + T[i * stride + 2 * K];
             double u = i == a - 1 ? log(x) + M[i] : (V[i - a] + log(x)) + M[i];
             if (b > u) {
                 V[i] = b;
@@ -96,9 +183,10 @@ void ReferenceRecord(CGibbsDP& g, double x, double* weights, double** matrices) 
             }
             g.m_nModuleNum++;
             int start = i - a + 1;
-            CString sites = g.SampleSites(weights, &T[start * stride], i, a);
+            CString sites = PlainSites(g, weights, T, i, a);
             if (sites[0] != 'N') {
-                double bg = g.CalLogBgPr(start, a, T.data());
+                double bg = 0.0;
+                for (int r = start; r <= i; r++) bg += T[r * stride + 2 * K];
                 g.m_pModHead->pNext = new MODULEINFO{sites, start, M[i] - bg, g.m_pModHead->pNext};
             }
             i -= a;
@@ -178,7 +266,7 @@ TEST(StreamingScan, MatchesStraightforwardComputationOnRandomInputs) {
             int records = 1 + rng() % 6;
             for (int r = 0; r < records; r++) {
                 fa << ">r" << r << "\n";
-                int n = std::vector<int>{0, 1, 2, 9, 30, 150, 400, 900}[rng() % 8];
+                int n = std::vector<int>{0, 1, 2, 9, 30, 150, 400, 900, 3000}[rng() % 9];
                 bool plain = rng() % 2;
                 for (int i = 0; i < n; i++) {
                     fa << (plain ? "ACGT"[rng() % 4] : letters[rng() % 29]);
@@ -212,6 +300,59 @@ TEST(StreamingScan, MatchesStraightforwardComputationOnRandomInputs) {
         }
     }
     EXPECT_GT(modulesSeen, 20);  // the inputs do exercise the traceback
+    std::string cmd = "rm -rf '" + dir + "'";
+    ASSERT_EQ(system(cmd.c_str()), 0);
+}
+
+TEST(StreamingScan, LogSumShortcutsGiveTheSameDoubles) {
+    std::mt19937_64 rng(7);
+    std::uniform_real_distribution<double> hiDist(-5000, 10), dDist(-320, 0);
+    for (int i = 0; i < 200000; i++) {
+        double a = hiDist(rng), b = a + dDist(rng);
+        double got = LogSum(a, b), want = PlainLogSum(a, b);
+        ASSERT_EQ(memcmp(&got, &want, sizeof got), 0) << a << " " << b;
+    }
+}
+
+TEST(StreamingScan, ModulePrefixArrayIsBitIdenticalToThePlainRecursion) {
+    char tmpl[] = "/tmp/ferolith-prefix-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string dir = tmpl;
+    std::mt19937 rng(11);
+    for (int both = 0; both <= 1; both++) {
+        {
+            std::ofstream pwm(dir + "/pwm.txt");
+            for (int W : {1, 6, 11}) {
+                pwm << ">" << W << "\n";
+                for (int j = 0; j < W; j++) pwm << 1 + rng() % 40 << "\t" << rng() % 5 << "\t2\t" << rng() % 30 << "\n";
+            }
+            std::ofstream fa(dir + "/seq.fa");
+            fa << ">x\n";
+            for (int i = 0; i < 20000; i++) fa << "ACGTTTAAN"[rng() % (i % 500 < 450 ? 4 : 9)];
+            fa << "\n";
+        }
+        CGibbsDP g;
+        Configure(g, dir, "p", 3, 200, 0.01, both);
+        std::vector<double*> matrices(3, nullptr);
+        g.Initialize(matrices.data());
+        g.PrepareLogMatrices(matrices.data());
+        FastaReader reader(g.m_strSeqFile.m_pBuf);
+        std::string name, seq;
+        ASSERT_TRUE(reader.ReadRecord(name, seq));
+        g.m_strSeq = seq.c_str();
+        int n = g.m_nSeqLen = g.m_strSeq.GetLength();
+        g.BuildBackground();
+        std::vector<double> T(n * 7), A(n), B(n);
+        g.CalLogPrPos(T.data(), n, matrices.data());
+        EXPECT_EQ(T, ReferenceTable(g, matrices.data()));
+        double weights[4] = {0.004, 0.004, 0.004, 0.988};
+        g.CalModuleLogPr(n - 1, n, T.data(), weights, A.data());
+        B[0] = T[6] + log(weights[3]);
+        for (int i = 1; i < n; i++)
+            B[i] = PlainMotifFold(g, &T[i * 7], i, (B[i - 1] + T[i * 7 + 6]) + log(weights[3]), B, weights);
+        ASSERT_EQ(memcmp(A.data(), B.data(), n * sizeof(double)), 0);
+        for (double* m : matrices) delete[] m;
+    }
     std::string cmd = "rm -rf '" + dir + "'";
     ASSERT_EQ(system(cmd.c_str()), 0);
 }

@@ -63,7 +63,13 @@ double LogSum(double a, double b) {
         lo = a;
     }
     double d = lo - hi;
-    if (d > -300) return hi + log(exp(d) + 1);
+    if (d > -300) {
+        // Below -40, exp(d) is under half the spacing of doubles at 1, so
+        // exp(d) + 1 rounds to exactly 1 and its log is exactly 0: the
+        // same double without the two library calls.
+        if (d < -40) return hi + 0.0;
+        return hi + log(exp(d) + 1);
+    }
     return hi;
 }
 

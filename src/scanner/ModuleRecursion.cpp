@@ -26,10 +26,22 @@ double CGibbsDP::FoldMotifTerms(const double* row, int t, double acc, const doub
         int W = m_pMotifWidth[k];
         if (j < W) continue;
         double e;
-        if (m_bBothStrands)
-            e = LogSum(row[2 * k], row[2 * k + 1]) + m_logStrandWeight[k];
-        else
+        if (m_bBothStrands) {
+            // The strand sum lies between the larger strand score and
+            // ln 2 above it. When the term is thus sure to lie between 40
+            // and 300 below acc, folding it in gives acc + 0.0 whatever its
+            // exact value (see LogSum), and the strand sum is not needed.
+            double f = row[2 * k], r = row[2 * k + 1];
+            double bound = (f >= r ? f : r) + m_logStrandWeight[k];
+            if (j > W) bound = bound + prefix[(t - W) & mask];
+            if (bound + 1.0 < acc - 40 && bound - 1.0 > acc - 300) {
+                acc = acc + 0.0;
+                continue;
+            }
+            e = LogSum(f, r) + m_logStrandWeight[k];
+        } else {
             e = row[2 * k] + m_logWeight[k];
+        }
         if (j > W) e = e + prefix[(t - W) & mask];
         acc = LogSum(acc, e);
     }

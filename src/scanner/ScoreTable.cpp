@@ -57,17 +57,21 @@ void CGibbsDP::CalScoreRow(int i, double* row) const {
         }
         const double* lm = &m_logMatrix[m_logMatrixStart[k]];
         const unsigned char* word = reinterpret_cast<const unsigned char*>(s + i - W + 1);
+        const unsigned char* last = reinterpret_cast<const unsigned char*>(s + i);
         double sum = 0.0;
-        for (int j = 0; j < W; j++) sum += lm[4 * j + g_baseCode[word[j]]];
-        row[2 * k] = sum;
         if (m_bBothStrands) {
-            // The reverse complement read from its first letter: matrix row
-            // j meets the complement of the letter at i - j.
-            const unsigned char* last = reinterpret_cast<const unsigned char*>(s + i);
+            // Both sums run in matrix-row order; on the reverse strand
+            // matrix row j meets the complement of the letter at i - j.
             double rev = 0.0;
-            for (int j = 0; j < W; j++) rev += lm[4 * j + g_reverseCode[*(last - j)]];
+            for (int j = 0; j < W; j++) {
+                sum += lm[4 * j + g_baseCode[word[j]]];
+                rev += lm[4 * j + g_reverseCode[*(last - j)]];
+            }
+            row[2 * k] = sum;
             row[2 * k + 1] = rev;
         } else {
+            for (int j = 0; j < W; j++) sum += lm[4 * j + g_baseCode[word[j]]];
+            row[2 * k] = sum;
             row[2 * k + 1] = NO_SCORE;
         }
     }
