@@ -3,6 +3,7 @@
 // its reverse complement (column 2k + 1), and the background
 // log-probability of letter i given letter i - 1 (column 2K).
 #include <cmath>
+#include <vector>
 
 #include "../base/Nucleotide.h"
 #include "GibbsDP.h"
@@ -36,59 +37,91 @@ void CGibbsDP::PrepareLogBackground() {
     }
 }
 
-void CGibbsDP::CalScoreRow(int i, double* row) const {
-    const char* s = m_strSeq.m_pBuf;
+namespace {
+
+// Sums of matrix logarithms over the words of group consecutive rows,
+// computed side by side so that their independent chains of additions
+// overlap; each sum still runs over the matrix rows in order from 0.0.
+// Forward word of row r: letters first[r + j], j = 0 .. W-1; reverse
+// word: the complements of last[r - j].
+template <int group>
+void WordSums(const double* lm, int W, const unsigned char* first, const unsigned char* last, bool both,
+              double* fwd, double* rev) {
+    double f[group], b[group];
+    for (int g = 0; g < group; g++) f[g] = b[g] = 0.0;
+    for (int j = 0; j < W; j++) {
+        const double* l = lm + 4 * j;
+        for (int g = 0; g < group; g++) f[g] += l[g_baseCode[first[g + j]]];
+        if (both)
+            for (int g = 0; g < group; g++) b[g] += l[g_reverseCode[last[g - j]]];
+    }
+    for (int g = 0; g < group; g++) {
+        fwd[g] = f[g];
+        rev[g] = b[g];
+    }
+}
+
+}  // namespace
+
+void CGibbsDP::CalScoreRows(int first, int count, double* out) const {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(m_strSeq.m_pBuf);
     int K = m_nMotifNum;
-    // Rows back to the nearest N within the widest word (>= m_nMaxWidth
-    // when there is none).
-    int nBack = m_nMaxWidth;
-    for (int d = 0; d < m_nMaxWidth && d <= i; d++) {
-        if (IsN(s[i - d])) {
-            nBack = d;
-            break;
-        }
+    size_t stride = 2 * K + 1;
+    const int group = 4;
+    // nearestN[r]: the last position at or before row first + r that holds
+    // an N, or -1 - m_nMaxWidth when there is none within reach.
+    std::vector<int>& nearestN = m_nearestN;
+    nearestN.resize(count);
+    int lastN = -1 - m_nMaxWidth;
+    for (int p = first - m_nMaxWidth + 1 > 0 ? first - m_nMaxWidth + 1 : 0; p < first; p++)
+        if (IsN(s[p])) lastN = p;
+    for (int r = 0; r < count; r++) {
+        if (IsN(s[first + r])) lastN = first + r;
+        nearestN[r] = lastN;
     }
     for (int k = 0; k < K; k++) {
         int W = m_pMotifWidth[k];
-        if (i < W - 1 || nBack < W) {
-            row[2 * k] = NO_SCORE;
-            row[2 * k + 1] = NO_SCORE;
-            continue;
-        }
         const double* lm = &m_logMatrix[m_logMatrixStart[k]];
-        const unsigned char* word = reinterpret_cast<const unsigned char*>(s + i - W + 1);
-        const unsigned char* last = reinterpret_cast<const unsigned char*>(s + i);
-        double sum = 0.0;
-        if (m_bBothStrands) {
-            // Both sums run in matrix-row order; on the reverse strand
-            // matrix row j meets the complement of the letter at i - j.
-            double rev = 0.0;
-            for (int j = 0; j < W; j++) {
-                sum += lm[4 * j + g_baseCode[word[j]]];
-                rev += lm[4 * j + g_reverseCode[*(last - j)]];
+        bool both = m_bBothStrands != 0;
+        int r = 0;
+        for (; r < count && first + r < W - 1; r++) out[r * stride + 2 * k] = out[r * stride + 2 * k + 1] = NO_SCORE;
+        double fwd[group], rev[group];
+        for (; r + group <= count; r += group) {
+            int i = first + r;
+            WordSums<group>(lm, W, s + i - W + 1, s + i, both, fwd, rev);
+            for (int g = 0; g < group; g++) {
+                out[(r + g) * stride + 2 * k] = fwd[g];
+                out[(r + g) * stride + 2 * k + 1] = both ? rev[g] : NO_SCORE;
             }
-            row[2 * k] = sum;
-            row[2 * k + 1] = rev;
-        } else {
-            for (int j = 0; j < W; j++) sum += lm[4 * j + g_baseCode[word[j]]];
-            row[2 * k] = sum;
-            row[2 * k + 1] = NO_SCORE;
         }
+        for (; r < count; r++) {
+            int i = first + r;
+            WordSums<1>(lm, W, s + i - W + 1, s + i, both, fwd, rev);
+            out[r * stride + 2 * k] = fwd[0];
+            out[r * stride + 2 * k + 1] = both ? rev[0] : NO_SCORE;
+        }
+        // A word that holds an N gets no score on either strand.
+        for (r = 0; r < count; r++)
+            if (nearestN[r] > first + r - W) out[r * stride + 2 * k] = out[r * stride + 2 * k + 1] = NO_SCORE;
     }
-    if (i == 0) {
-        row[2 * K] = IsN(s[0]) ? N_BACKGROUND : m_logBackground[BaseCode(s[0])];
-    } else if (IsN(s[i - 1]) || IsN(s[i])) {
-        row[2 * K] = N_BACKGROUND;
-    } else {
-        row[2 * K] = m_logBackground[4 + 4 * BaseCode(s[i - 1]) + BaseCode(s[i])];
+    for (int r = 0; r < count; r++) {
+        int i = first + r;
+        double& bg = out[r * stride + 2 * K];
+        if (i == 0)
+            bg = IsN(s[0]) ? N_BACKGROUND : m_logBackground[g_baseCode[s[0]]];
+        else if (IsN(s[i - 1]) || IsN(s[i]))
+            bg = N_BACKGROUND;
+        else
+            bg = m_logBackground[4 + 4 * g_baseCode[s[i - 1]] + g_baseCode[s[i]]];
     }
 }
+
+void CGibbsDP::CalScoreRow(int i, double* row) const { CalScoreRows(i, 1, row); }
 
 void CGibbsDP::CalLogPrPos(double* table, int n, double** matrices) {
     if (m_logMatrix.empty()) PrepareLogMatrices(matrices);
     PrepareLogBackground();
-    int stride = 2 * m_nMotifNum + 1;
-    for (int i = 0; i < n; i++) CalScoreRow(i, table + static_cast<size_t>(i) * stride);
+    if (n > 0) CalScoreRows(0, n, table);
 }
 
 double CGibbsDP::CalLogMotifPr(CString word, double* matrix) {

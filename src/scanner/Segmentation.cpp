@@ -28,18 +28,24 @@ void CGibbsDP::ApproxScanCurSeq(double x, double* weights, double** /*matrices*/
     size_t ringSize = 1;
     while (ringSize <= static_cast<size_t>(reach)) ringSize <<= 1;
     int mask = static_cast<int>(ringSize - 1);
-    std::vector<double> A(ringSize), V(ringSize), row(2 * K + 1);
+    std::vector<double> A(ringSize), V(ringSize);
+    // Score rows are computed a block at a time.
+    const int blockRows = 256;
+    size_t stride = 2 * K + 1;
+    std::vector<double> block(blockRows * stride);
     ModuleChoices choices;
 
     double logBg = m_logWeight[K];
     double logStay = log(1 - x), logEnter = log(x);
     double run = 0.0;
     for (int i = 0; i < n; i++) {
-        CalScoreRow(i, row.data());
+        int r = i % blockRows;
+        if (r == 0) CalScoreRows(i, std::min(blockRows, n - i), block.data());
+        const double* row = &block[r * stride];
         double bgScore = row[2 * K];
         // Module prefix log-likelihood of rows 0 .. i.
         double Ai = (i == 0) ? bgScore + logBg
-                             : FoldMotifTerms(row.data(), i, (A[(i - 1) & mask] + bgScore) + logBg, A.data(), mask);
+                             : FoldMotifTerms(row, i, (A[(i - 1) & mask] + bgScore) + logBg, A.data(), mask);
         A[i & mask] = Ai;
         if (i <= a - 2) {
             // Rows before the first possible window end are background on
@@ -77,7 +83,7 @@ void CGibbsDP::MaximizeModule(const ModuleChoices& choices, double /*x*/, double
         i = choices.rows[p];
         m_nModuleNum++;
         int start = i - a + 1;
-        for (int r = 0; r < a; r++) CalScoreRow(start + r, &window[r * stride]);
+        CalScoreRows(start, a, window.data());
         CString sites = SampleSites(weights, window.data(), i, a);
         if (sites.m_pBuf[0] != 'N') {
             MODULEINFO* module = new MODULEINFO;
