@@ -119,7 +119,7 @@ void CGibbsDP::CalScoreRows(int first, int count, double* out) const {
 void CGibbsDP::CalScoreRow(int i, double* row) const { CalScoreRows(i, 1, row); }
 
 void CGibbsDP::CalLogPrPos(double* table, int n, double** matrices) {
-    if (m_logMatrix.empty()) PrepareLogMatrices(matrices);
+    PrepareLogMatrices(matrices);
     PrepareLogBackground();
     if (n > 0) CalScoreRows(0, n, table);
 }

@@ -1,0 +1,253 @@
+// The FASTA reader: record boundaries, names, letters, long lines across
+// its read chunks, gzip input (also several members), damaged input, and
+// the bound on a record's length.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <climits>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "TestUtil.h"
+#include "scanner/FastaReader.h"
+
+namespace {
+
+using Records = std::vector<std::pair<std::string, std::string>>;
+
+Records ReadAll(const std::string& path, size_t maxLength = INT_MAX) {
+    FastaReader reader(path, maxLength);
+    Records out;
+    std::string name = "stale", seq = "stale";
+    while (reader.ReadRecord(name, seq)) {
+        out.emplace_back(name, seq);
+        if (out.size() > 100000) {
+            ADD_FAILURE() << "the reader does not stop";
+            break;
+        }
+    }
+    EXPECT_FALSE(reader.ReadRecord(name, seq)) << "a finished reader stays finished";
+    return out;
+}
+
+void WriteGzip(const std::string& path, const std::string& bytes, const char* mode) {
+    gzFile f = gzopen(path.c_str(), mode);
+    ASSERT_NE(f, nullptr);
+    if (!bytes.empty()) {
+        EXPECT_EQ(gzwrite(f, bytes.data(), static_cast<unsigned>(bytes.size())), static_cast<int>(bytes.size()));
+    }
+    ASSERT_EQ(gzclose(f), Z_OK);
+}
+
+// What the reader must make of a file, worked out line by line.
+Records ParseByLines(const std::string& text) {
+    Records out;
+    bool haveHeader = false;
+    std::string name, seq;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t lf = text.find('\n', pos);
+        size_t end = lf == std::string::npos ? text.size() : lf;
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line[0] == '>') {
+            if (haveHeader) out.emplace_back(name, seq);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            name = line;
+            seq.clear();
+            haveHeader = true;
+            continue;
+        }
+        for (char c : line) {
+            if (c >= 'a' && c <= 'z')
+                seq += static_cast<char>(c - 'a' + 'A');
+            else if (c >= 'A' && c <= 'Z')
+                seq += c;
+            else
+                break;
+        }
+    }
+    out.emplace_back(haveHeader ? name : std::string(), seq);
+    return out;
+}
+
+struct Case {
+    const char* what;
+    std::string content;
+    Records expected;
+};
+
+const std::vector<Case>& Cases() {
+    static const std::vector<Case> cases = {
+        {"three records in file order", ">a\nAC\nGT\n>b\nTT\n>c\nG\n", {{">a", "ACGT"}, {">b", "TT"}, {">c", "G"}}},
+        {"the name is the whole header line with its '>'", ">chr1 promoter\nACGT\n", {{">chr1 promoter", "ACGT"}}},
+        {"CRLF line ends", ">chr1 x\r\nAC\r\nGT\r\n>two\r\n\r\nTT\r\n", {{">chr1 x", "ACGT"}, {">two", "TT"}}},
+        {"a last header without a line feed keeps its last character", ">a\nAC\n>last", {{">a", "AC"}, {">last", ""}}},
+        {"a last sequence line without a line feed", ">a\nAC\nGTN", {{">a", "ACGTN"}}},
+        {"a header that is only '>'", ">\nAC\n", {{">", "AC"}}},
+        {"lower case is raised; every letter is a base", ">s\nacgtn\nACGT\nRyKmxz\n", {{">s", "ACGTNACGTRYKMXZ"}}},
+        {"a line is cut at its first non-letter", ">s\nACGT ACGT\nACG1T\n ACGT\n\nAC>GT\nTT\n", {{">s", "ACGTACGACTT"}}},
+        {"lines before the first header are dropped", "ACGT\nTT\n>a\nGG\n", {{">a", "GG"}}},
+        {"a file without header is one record with an empty name", "acgt\nTT\n", {{"", "ACGTTT"}}},
+        {"an empty file is one empty record", "", {{"", ""}}},
+        {"a file of one empty line is one empty record", "\n", {{"", ""}}},
+        {"empty records", ">a\n>b\nAC\n>c\n", {{">a", ""}, {">b", "AC"}, {">c", ""}}},
+        {"a '>' inside a line is not a header", ">a\nAC\n >b\nGT\n", {{">a", "ACGT"}}},
+    };
+    return cases;
+}
+
+TEST(FastaReader, RecordsNamesAndLetters) {
+    testutil::TempDir dir;
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ReadAll(testutil::WriteFile(dir.Path("in.fa"), c.content)), c.expected);
+        EXPECT_EQ(ParseByLines(c.content), c.expected) << "the line-by-line model disagrees with the case";
+    }
+}
+
+TEST(FastaReader, LongLinesAreReadWhole) {
+    testutil::TempDir dir;
+    std::string longName = ">" + std::string(12000, 'h') + " end";
+    std::string longLine;
+    for (int i = 0; i < 25000; i++) longLine += "ACGT"[i % 4];
+    std::string content = longName + "\n" + longLine + "\n" + "AC\n>next\nT\n";
+    Records got = ReadAll(testutil::WriteFile(dir.Path("long.fa"), content));
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].first, longName);
+    EXPECT_EQ(got[0].second, longLine + "AC");
+    EXPECT_EQ(got[1], std::make_pair(std::string(">next"), std::string("T")));
+}
+
+// A few megabytes of mixed lines, some longer than the reader's chunks, so
+// that headers, line ends, CRLF and cut points fall on chunk boundaries.
+std::string MixedFile(unsigned seed) {
+    std::mt19937 rng(seed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const std::string letters = "ACGTNacgtnRYK";
+    std::string out;
+    while (out.size() < 3500000) {
+        int kind = pick(10);
+        int len = pick(8) == 0 ? 100000 + pick(1500000) : pick(300);
+        if (kind == 0) {
+            out += '>';
+            for (int i = 0; i < len; i++) out += static_cast<char>('a' + pick(26));
+        } else {
+            for (int i = 0; i < len; i++) out += letters[pick(static_cast<int>(letters.size()))];
+            if (pick(4) == 0) out += " 12 tail" + std::string(pick(3000), 'x');
+        }
+        out += pick(3) == 0 ? "\r\n" : "\n";
+    }
+    return out;
+}
+
+TEST(FastaReader, ChunkBoundariesDoNotMatter) {
+    testutil::TempDir dir;
+    for (unsigned seed : {1u, 2u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::string content = MixedFile(seed);
+        Records expected = ParseByLines(content);
+        Records got = ReadAll(testutil::WriteFile(dir.Path("mixed.fa"), content));
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t r = 0; r < got.size(); r++) {
+            EXPECT_EQ(got[r].first, expected[r].first) << "name of record " << r;
+            EXPECT_EQ(got[r].second, expected[r].second) << "letters of record " << r;
+        }
+        std::string gz = dir.Path("mixed.fa.gz");
+        WriteGzip(gz, content, "wb");
+        EXPECT_TRUE(ReadAll(gz) == expected) << "the gzip copy reads differently";
+    }
+}
+
+TEST(FastaReader, GzipInput) {
+    testutil::TempDir dir;
+    for (const Case& c : Cases()) {
+        SCOPED_TRACE(c.what);
+        std::string path = dir.Path("in.fa.gz");
+        WriteGzip(path, c.content, "wb");
+        EXPECT_EQ(ReadAll(path), c.expected);
+    }
+}
+
+TEST(FastaReader, ConcatenatedGzipMembersReadAsOneFile) {
+    testutil::TempDir dir;
+    std::string path = dir.Path("two.fa.gz");
+    // The member boundary falls inside a sequence line of the first record.
+    WriteGzip(path, ">a first\nAC", "wb");
+    WriteGzip(path, "gt\n>b\nTT\n", "ab");
+    Records expected = {{">a first", "ACGT"}, {">b", "TT"}};
+    EXPECT_EQ(ReadAll(path), expected);
+}
+
+TEST(FastaReader, TruncatedGzipIsAnError) {
+    testutil::TempDir dir;
+    std::mt19937 rng(7);
+    std::string content = ">r\n";
+    for (int i = 0; i < 400000; i++) {
+        content += "ACGT"[rng() % 4];
+        if (i % 60 == 59) content += '\n';
+    }
+    std::string whole = dir.Path("whole.fa.gz");
+    WriteGzip(whole, content, "wb");
+    std::string bytes = testutil::ReadFile(whole);
+    ASSERT_GT(bytes.size(), 1000u);
+    EXPECT_EQ(ReadAll(whole), ParseByLines(content));
+
+    struct Cut {
+        const char* what;
+        size_t keep;
+    } cuts[] = {{"cut in the middle", bytes.size() / 2}, {"trailer cut short", bytes.size() - 4}};
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.what);
+        std::string path = testutil::WriteFile(dir.Path("cut.fa.gz"), bytes.substr(0, cut.keep));
+        try {
+            ReadAll(path);
+            ADD_FAILURE() << "a truncated gzip file was read without an error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(FastaReader, MissingFileOrFolderIsAnError) {
+    testutil::TempDir dir;
+    std::string missing = dir.Path("missing.fa");
+    try {
+        FastaReader reader(missing);
+        ADD_FAILURE() << "a missing file was opened";
+    } catch (const std::runtime_error& e) {
+        std::string msg = e.what();
+        EXPECT_NE(msg.find(missing), std::string::npos) << msg;
+        EXPECT_NE(msg.find("No such file or directory"), std::string::npos) << msg;
+    }
+    EXPECT_THROW(ReadAll(dir.Path()), std::runtime_error);
+}
+
+TEST(FastaReader, MaxLengthRefusesAnOverlongRecord) {
+    testutil::TempDir dir;
+    // Exactly the bound is fine, across lines and records.
+    std::string fits = testutil::WriteFile(dir.Path("fits.fa"), ">a\nACG\nTT\n>b\nACGTA\n");
+    Records expected = {{">a", "ACGTT"}, {">b", "ACGTA"}};
+    EXPECT_EQ(ReadAll(fits, 5), expected);
+
+    struct Over {
+        const char* what;
+        const char* content;
+    } overs[] = {{"second record", ">a\nAC\n>b\nACG\nTTT\n"}, {"record without header", "ACGTAC\n"},
+                 {"one long line", ">a\nACGTACGTACGT\n"}};
+    for (const Over& o : overs) {
+        SCOPED_TRACE(o.what);
+        std::string path = testutil::WriteFile(dir.Path("over.fa"), o.content);
+        try {
+            ReadAll(path, 5);
+            ADD_FAILURE() << "a record over the bound was accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+    }
+}
+
+}  // namespace

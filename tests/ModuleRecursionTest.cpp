@@ -1,0 +1,178 @@
+// The module likelihood recursion over a stretch of the score table: the
+// first entry holds the background term alone, a motif first counts when
+// its whole word fits in the stretch, forward-only mode reads no reverse
+// column, and no row outside the stretch is read.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "TestUtil.h"
+#include "base/Nucleotide.h"
+
+namespace {
+
+using testutil::TestScanner;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::vector<std::vector<double>> MatricesOfWidths(const std::vector<int>& widths) {
+    std::vector<std::vector<double>> out;
+    for (int W : widths) out.push_back(testutil::ConsensusMatrix(std::string(W, 'A'), 0.7));
+    return out;
+}
+
+// A score table of n rows: background scores near ln 0.25; motif scores
+// spread from about the background's level of a word to far below it, so
+// that folded terms land everywhere from dominant to negligible; now and
+// then the no-score value.
+std::vector<double> RandomTable(std::mt19937& rng, const CGibbsDP& dp, int n) {
+    int K = dp.m_nMotifNum, stride = 2 * K + 1;
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_real_distribution<double> spread(0, 70);
+    std::vector<double> t(static_cast<size_t>(n) * stride);
+    for (int i = 0; i < n; i++) {
+        for (int k = 0; k < K; k++) {
+            for (int strand = 0; strand < 2; strand++) {
+                double v = -0.2 * dp.m_pMotifWidth[k] - spread(rng);
+                t[i * stride + 2 * k + strand] = rng() % 10 == 0 ? NO_SCORE : v;
+            }
+        }
+        t[i * stride + 2 * K] = -1.386 + 0.5 * u(rng);
+    }
+    return t;
+}
+
+// The recursion worked out step by step, in the order of its rules.
+std::vector<double> Expected(const CGibbsDP& dp, int end, int len, const std::vector<double>& T, const std::vector<double>& w) {
+    int K = dp.m_nMotifNum, stride = 2 * K + 1, s = end - len + 1;
+    auto at = [&](int row, int col) { return T[static_cast<size_t>(row) * stride + col]; };
+    std::vector<double> A(len);
+    A[0] = at(s, 2 * K) + std::log(w[K]);
+    for (int i = s + 1; i <= end; i++) {
+        int t = i - s, j = t + 1;
+        A[t] = (A[t - 1] + at(i, 2 * K)) + std::log(w[K]);
+        for (int k = 0; k < K; k++) {
+            int W = dp.m_pMotifWidth[k];
+            if (j < W) continue;
+            double e = dp.m_bBothStrands ? LogSum(at(i, 2 * k), at(i, 2 * k + 1)) + (std::log(w[k]) + std::log(0.5))
+                                         : at(i, 2 * k) + std::log(w[k]);
+            if (j > W) e = e + A[t - W];
+            A[t] = LogSum(A[t], e);
+        }
+    }
+    return A;
+}
+
+TEST(ModuleRecursion, LengthOneIsTheBackgroundTermAlone) {
+    // A motif of width 1 with a score far above the background still adds
+    // nothing at the first position.
+    TestScanner scanner(MatricesOfWidths({1, 2}), 1);
+    std::vector<double> w = scanner.Weights(200);
+    std::vector<double> T = {kNaN, kNaN, kNaN, kNaN, kNaN,  // row 0, outside the stretch
+                             0.0,  0.0,  -3.0, -3.0, -1.25};
+    std::vector<double> out = {7.0, 7.0};
+    double r = scanner.dp.CalModuleLogPr(1, 1, T.data(), w.data(), out.data());
+    EXPECT_EQ(r, -1.25 + std::log(w[2]));
+    EXPECT_EQ(out[0], r);
+    EXPECT_EQ(out[1], 7.0) << "only one entry may be written";
+}
+
+TEST(ModuleRecursion, MotifsWiderThanTheStretchNeverCount) {
+    TestScanner scanner(MatricesOfWidths({6, 9}), 1);
+    std::vector<double> w = scanner.Weights(200);
+    std::mt19937 rng(2);
+    std::vector<double> T = RandomTable(rng, scanner.dp, 12);
+    for (int i = 0; i < 12; i++)
+        for (int c = 0; c < 4; c++) T[5 * i + c] = 0.0;  // motif scores that would dominate
+    std::vector<double> out(5);
+    scanner.dp.CalModuleLogPr(9, 5, T.data(), w.data(), out.data());
+    double running = 0;
+    for (int t = 0; t < 5; t++) {
+        running += T[5 * (5 + t) + 4];
+        EXPECT_NEAR(out[t], running + (t + 1) * std::log(w[2]), 1e-12) << "entry " << t;
+    }
+}
+
+TEST(ModuleRecursion, AMotifFirstCountsWhenItsWordFits) {
+    // One motif, forward only. Background scores b, motif scores m (0, far
+    // above any background path, so a missing or misplaced term shows).
+    for (int W : {1, 3}) {
+        SCOPED_TRACE("width " + std::to_string(W));
+        TestScanner scanner(MatricesOfWidths({W}), 0);
+        std::vector<double> w = scanner.Weights(50);
+        const double lk = std::log(w[1]), lw = std::log(w[0]);
+        const double b[] = {-1.1, -1.3, -1.5, -1.7, -1.9};
+        std::vector<double> T;
+        for (double bg : b) T.insert(T.end(), {0.0, kNaN, bg});
+        std::vector<double> out(5);
+        scanner.dp.CalModuleLogPr(4, 5, T.data(), w.data(), out.data());
+        std::vector<double> A(5);
+        A[0] = b[0] + lk;
+        for (int t = 1; t < 5; t++) {
+            A[t] = (A[t - 1] + b[t]) + lk;
+            if (t + 1 == W) A[t] = LogSum(A[t], 0.0 + lw);             // the word starts the stretch
+            if (t + 1 > W) A[t] = LogSum(A[t], (0.0 + lw) + A[t - W]);  // a prefix before the word
+        }
+        for (int t = 0; t < 5; t++) EXPECT_EQ(out[t], A[t]) << "entry " << t;
+    }
+}
+
+TEST(ModuleRecursion, ForwardOnlyNeverReadsTheReverseColumns) {
+    TestScanner scanner(MatricesOfWidths({4, 1, 7}), 0);
+    std::vector<double> w = scanner.Weights(100);
+    std::mt19937 rng(9);
+    std::vector<double> T = RandomTable(rng, scanner.dp, 60);
+    std::vector<double> clean(60), dirty(60);
+    double r1 = scanner.dp.CalModuleLogPr(59, 60, T.data(), w.data(), clean.data());
+    const double garbage[] = {kNaN, std::numeric_limits<double>::infinity(), 1e308, 0.0};
+    for (int i = 0; i < 60; i++)
+        for (int k = 0; k < 3; k++) T[7 * i + 2 * k + 1] = garbage[(i + k) % 4];
+    double r2 = scanner.dp.CalModuleLogPr(59, 60, T.data(), w.data(), dirty.data());
+    EXPECT_EQ(r1, r2);
+    EXPECT_EQ(clean, dirty);
+}
+
+TEST(ModuleRecursion, EqualStrandScoresCountOnce) {
+    // LogSum of two equal strand scores adds ln 2, the strand weight takes it back.
+    TestScanner scanner(MatricesOfWidths({1}), 1);
+    std::vector<double> w = scanner.Weights(200);
+    std::vector<double> T = {-2.0, -2.0, -1.4, -3.0, -3.0, -1.4};
+    std::vector<double> out(2);
+    scanner.dp.CalModuleLogPr(1, 2, T.data(), w.data(), out.data());
+    double a0 = -1.4 + std::log(w[1]);
+    EXPECT_NEAR(out[1], LogSum((a0 - 1.4) + std::log(w[1]), (-3.0 + std::log(w[0])) + a0), 1e-12);
+}
+
+TEST(ModuleRecursion, MatchesTheRulesExactlyOnAnyStretch) {
+    std::mt19937 rng(77);
+    for (int round = 0; round < 200; round++) {
+        int K = 1 + static_cast<int>(rng() % 3);
+        std::vector<int> widths;
+        for (int k = 0; k < K; k++) widths.push_back(1 + static_cast<int>(rng() % 12));
+        int both = static_cast<int>(rng() % 2);
+        TestScanner scanner(MatricesOfWidths(widths), both);
+        int n = 1 + static_cast<int>(rng() % 80);
+        int len = 1 + static_cast<int>(rng() % n);
+        int end = len - 1 + static_cast<int>(rng() % (n - len + 1));
+        std::vector<double> T = RandomTable(rng, scanner.dp, n);
+        // Rows outside the stretch must not be read.
+        int stride = 2 * K + 1;
+        for (int i = 0; i < n; i++)
+            if (i < end - len + 1 || i > end)
+                for (int c = 0; c < stride; c++) T[static_cast<size_t>(i) * stride + c] = kNaN;
+        std::vector<double> w = scanner.Weights(20 + static_cast<int>(rng() % 300));
+        SCOPED_TRACE("round " + std::to_string(round) + ": K " + std::to_string(K) + ", rows " +
+                     std::to_string(end - len + 1) + ".." + std::to_string(end) + (both ? ", both strands" : ", forward"));
+        std::vector<double> out(len);
+        double r = scanner.dp.CalModuleLogPr(end, len, T.data(), w.data(), out.data());
+        std::vector<double> expected = Expected(scanner.dp, end, len, T, w);
+        EXPECT_EQ(out, expected);
+        EXPECT_EQ(r, expected[len - 1]);
+    }
+}
+
+}  // namespace

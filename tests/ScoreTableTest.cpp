@@ -1,0 +1,185 @@
+// The position score table: motif scores of the word ending at each row on
+// both strands, the no-score value where a word does not fit or holds an
+// N, forward-only mode, the background column, and exact agreement with
+// scoring each word on its own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TestUtil.h"
+#include "base/Nucleotide.h"
+
+namespace {
+
+using testutil::TestScanner;
+
+std::vector<double> RandomMatrix(std::mt19937& rng, int width) {
+    std::uniform_real_distribution<double> u(0.01, 1.0);
+    std::vector<double> m;
+    for (int j = 0; j < width; j++) {
+        double v[4], s = 0;
+        for (double& x : v) s += (x = u(rng));
+        for (double x : v) m.push_back(x / s);
+    }
+    return m;
+}
+
+std::string RandomSequence(std::mt19937& rng, int n, const std::string& letters) {
+    std::string s;
+    for (int i = 0; i < n; i++) s += letters[rng() % letters.size()];
+    return s;
+}
+
+CString Str(const std::string& text) {
+    CString s;
+    s = text.c_str();
+    return s;
+}
+
+TEST(ScoreTable, WorkedExample) {
+    TestScanner scanner({{0.7, 0.1, 0.1, 0.1, 0.1, 0.7, 0.1, 0.1}}, 1);
+    scanner.SetSequence("AC");
+    std::vector<double> t = scanner.ScoreTable();
+    ASSERT_EQ(t.size(), 6u);
+    EXPECT_EQ(t[0], NO_SCORE);
+    EXPECT_EQ(t[1], NO_SCORE);
+    EXPECT_EQ(t[2], std::log(0.5));
+    EXPECT_EQ(t[3], std::log(0.7) + std::log(0.7));  // AC
+    EXPECT_EQ(t[4], std::log(0.1) + std::log(0.1));  // GT: G against row 0, T against row 1
+    EXPECT_EQ(t[5], 0.0);                            // C always follows A
+
+    EXPECT_EQ(scanner.dp.CalLogBgPr(0, 2, t.data()), std::log(0.5) + 0.0);
+    EXPECT_EQ(scanner.dp.CalLogBgPr(1, 1, t.data()), 0.0);
+    EXPECT_EQ(scanner.dp.CalLogBgPr(1, 0, t.data()), 0.0);
+    EXPECT_EQ(scanner.dp.CalLogBgPr(1, -3, t.data()), 0.0);
+}
+
+TEST(ScoreTable, AnNBlanksTheWordsAndPairsThatHoldIt) {
+    struct Case {
+        const char* seq;
+        int p;  // position of the N
+    } cases[] = {{"ACGTNACGTA", 4}, {"NACGTACG", 0}, {"ACGTAN", 5}, {"ACGnTACG", 3}, {"AnCGTAGGC", 1}};
+    const int W = 3;
+    std::mt19937 rng(11);
+    for (int both : {1, 0}) {
+        TestScanner scanner({RandomMatrix(rng, W)}, both);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.seq) + (both ? " both strands" : " forward only"));
+            scanner.SetSequence(c.seq);
+            std::vector<double> t = scanner.ScoreTable();
+            int n = static_cast<int>(std::string(c.seq).size());
+            for (int i = 0; i < n; i++) {
+                bool blank = i < W - 1 || (i >= c.p && i <= c.p + W - 1);
+                EXPECT_EQ(t[3 * i] == NO_SCORE, blank) << "forward column, row " << i;
+                EXPECT_EQ(t[3 * i + 1] == NO_SCORE, blank || !both) << "reverse column, row " << i;
+                bool nPair = i == c.p || i == c.p + 1;
+                EXPECT_EQ(t[3 * i + 2] == N_BACKGROUND, nPair) << "background column, row " << i;
+                EXPECT_TRUE(std::isfinite(t[3 * i + 2])) << "row " << i;
+            }
+        }
+    }
+}
+
+TEST(ScoreTable, MotifWiderThanTheSequenceIsNeverScored) {
+    std::vector<double> narrow = {0.4, 0.3, 0.2, 0.1};
+    std::mt19937 rng(5);
+    TestScanner scanner({RandomMatrix(rng, 5), narrow}, 1);
+    scanner.SetSequence("ACGG");
+    std::vector<double> t = scanner.ScoreTable();
+    const std::string seq = "ACGG";
+    const std::string comp = "TGCC";
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(t[5 * i], NO_SCORE) << "row " << i;
+        EXPECT_EQ(t[5 * i + 1], NO_SCORE) << "row " << i;
+        // The width-1 motif beside it is scored at every row.
+        EXPECT_EQ(t[5 * i + 2], std::log(narrow[BaseCode(seq[i])])) << "row " << i;
+        EXPECT_EQ(t[5 * i + 3], std::log(narrow[BaseCode(comp[i])])) << "row " << i;
+    }
+}
+
+TEST(ScoreTable, ForwardOnlyBlanksEveryReverseColumn) {
+    std::mt19937 rng(3);
+    std::vector<std::vector<double>> matrices = {RandomMatrix(rng, 4), RandomMatrix(rng, 1), RandomMatrix(rng, 7)};
+    TestScanner both(matrices, 1), forward(matrices, 0);
+    std::string seq = RandomSequence(rng, 120, "ACGTACGTACGTN");
+    both.SetSequence(seq);
+    forward.SetSequence(seq);
+    std::vector<double> tb = both.ScoreTable(), tf = forward.ScoreTable();
+    for (size_t i = 0; i < seq.size(); i++) {
+        for (int col = 0; col < 7; col++) {
+            double expected = (col < 6 && col % 2 == 1) ? NO_SCORE : tb[7 * i + col];
+            EXPECT_EQ(tf[7 * i + col], expected) << "row " << i << " column " << col;
+        }
+    }
+}
+
+// The first cell where the table differs from scoring each word on its own,
+// or "" when none does.
+std::string FirstMismatch(TestScanner& scanner, const std::string& seq, const std::vector<std::vector<double>>& matrices,
+                          const std::vector<double>& table) {
+    CGibbsDP& dp = scanner.dp;
+    int K = scanner.K(), stride = scanner.Stride();
+    std::vector<double> row(stride);
+    std::ostringstream out;
+    for (int i = 0; i < static_cast<int>(seq.size()); i++) {
+        const double* t = &table[static_cast<size_t>(i) * stride];
+        dp.CalScoreRow(i, row.data());
+        for (int col = 0; col < stride; col++) {
+            if (row[col] != t[col] && !(std::isnan(row[col]) && std::isnan(t[col]))) {
+                out << "row " << i << " column " << col << ": CalScoreRow " << row[col] << ", table " << t[col];
+                return out.str();
+            }
+        }
+        for (int k = 0; k < K; k++) {
+            int W = dp.m_pMotifWidth[k];
+            double fwd = NO_SCORE, rev = NO_SCORE;
+            if (i >= W - 1) {
+                std::string word = seq.substr(i - W + 1, W);
+                if (word.find_first_of("Nn") == std::string::npos) {
+                    std::vector<double> m = matrices[k];
+                    fwd = dp.CalLogMotifPr(Str(word), m.data());
+                    if (dp.m_bBothStrands) rev = dp.CalLogMotifPr(Reverse(Str(word)), m.data());
+                }
+            }
+            if (t[2 * k] != fwd || t[2 * k + 1] != rev) {
+                out.precision(17);
+                out << "row " << i << " motif " << k << ": table " << t[2 * k] << " / " << t[2 * k + 1] << ", words "
+                    << fwd << " / " << rev;
+                return out.str();
+            }
+        }
+        double bg;
+        bool nPair = seq[i] == 'N' || seq[i] == 'n' || (i > 0 && (seq[i - 1] == 'N' || seq[i - 1] == 'n'));
+        int entry = i == 0 ? BaseCode(seq[0]) : 4 + 4 * BaseCode(seq[i - 1]) + BaseCode(seq[i]);
+        double v = dp.m_dBackground[entry];
+        bg = nPair ? N_BACKGROUND : (v > 0 && std::isfinite(v)) ? std::log(v) : N_BACKGROUND;
+        if (t[2 * K] != bg) {
+            out << "row " << i << " background: table " << t[2 * K] << ", expected " << bg;
+            return out.str();
+        }
+    }
+    return "";
+}
+
+TEST(ScoreTable, AgreesBitForBitWithScoringEachWord) {
+    std::mt19937 rng(20240611);
+    for (int round = 0; round < 40; round++) {
+        int K = 1 + static_cast<int>(rng() % 3);
+        std::vector<std::vector<double>> matrices;
+        for (int k = 0; k < K; k++) matrices.push_back(RandomMatrix(rng, 1 + static_cast<int>(rng() % 14)));
+        int both = static_cast<int>(rng() % 2);
+        TestScanner scanner(matrices, both);
+        // Mostly A, C, G, T, with N's, a lower-case n and ambiguity letters.
+        std::string seq = RandomSequence(rng, 1 + static_cast<int>(rng() % 300), "ACGTACGTACGTACGTACGTNRYSWKMn");
+        SCOPED_TRACE("round " + std::to_string(round) + ", sequence " + seq);
+        scanner.SetSequence(seq);
+        std::vector<double> table = scanner.ScoreTable();
+        EXPECT_EQ(FirstMismatch(scanner, seq, matrices, table), "");
+    }
+}
+
+}  // namespace
