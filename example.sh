@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds Ferolith (release build in ./build) if needed and runs it on the
+# bundled real example: the 2 kb upstream of Drosophila even-skipped (eve)
+# with the matrices of Bicoid, Hunchback, Kruppel and Giant.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# What the build needs, as Debian packages.
+packages=(cmake g++ make libgtest-dev zlib1g-dev)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]} > 0)); then
+    if [[ $(id -u) -eq 0 ]]; then
+        echo "Installing ${missing[*]} ..."
+        apt-get update
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+    else
+        echo "These packages are missing: ${missing[*]}" >&2
+        echo "Install them, then run this script again:" >&2
+        echo "  sudo apt-get install ${missing[*]}" >&2
+        exit 1
+    fi
+fi
+
+if [[ ! -f build/CMakeCache.txt ]]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+fi
+cmake --build build -j "$(nproc)" --target Ferolith
+
+# Result files are appended to, so a new run starts from empty files.
+out=build/example-eve
+mkdir -p "$out"
+rm -f "$out"/eve_module.txt "$out"/eve_motif[1-4].txt
+
+build/Ferolith -i examples/eve/eve_upstream2000_dm3.fa -M examples/eve/eve_bcd_hb_kr_gt.jaspar2024.pwm \
+    -K 4 -x 0.005 -o "$out/eve"
+
+echo
+echo "Results are in $out/:"
+echo "  $out/eve_module.txt   the modules"
+factors=(Bicoid Hunchback Kruppel Giant)
+for k in 1 2 3 4; do
+    echo "  $out/eve_motif$k.txt   the ${factors[k - 1]} sites"
+done
+echo
+echo "The known eve stripe 2 enhancer lies at bases 444-927 of this 2000-base record."
+# A module line reads: name, [start,end], score, sites; start counts from 0,
+# so the module covers bases start+1 to end.
+awk -F'\t' '/^>/ && $2 ~ /^\[/ {
+        split(substr($2, 2, length($2) - 2), se, ",")
+        first = se[1] + 1; last = se[2]
+        from = first > 444 ? first : 444; to = last < 927 ? last : 927
+        overlap = to >= from ? sprintf("overlaps the enhancer at bases %d-%d", from, to) : "does not overlap the enhancer"
+        printf "Ferolith reports a module at bases %d-%d (score %s, sites %s); it %s.\n", first, last, $3, $4, overlap
+        n++
+    }
+    END { if (n == 0) print "Ferolith reports no module." }' "$out/eve_module.txt"
+echo "(In the site list, +k(p) and -k(p) are sites of matrix k on the forward and the reverse"
+echo "strand whose leftmost base is at position p, counted from 0; matrix 1 is Bicoid, 2 Hunchback,"
+echo "3 Kruppel, 4 Giant.)"

@@ -1,0 +1,644 @@
+// End-to-end tests: the built Ferolith binary runs in a fresh temporary
+// folder, and its standard output, standard error, exit status and whole
+// result files are compared with expected texts and with the golden files
+// in tests/golden/.
+//
+// The binary is started with fork and execv, never through a shell, as
+// ./Ferolith, a symbolic link to the build in the work folder, so that the
+// command-line echo at the head of the module file does not depend on where
+// the build lives (also when a tool such as valgrind runs the child and
+// hands it the path it was started with).
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Words = std::vector<std::string>;
+
+const fs::path kSourceDir = FEROLITH_SOURCE_DIR;
+const fs::path kGoldenDir = kSourceDir / "tests" / "golden";
+const fs::path kMinimalDir = kSourceDir / "examples" / "minimal";
+const fs::path kEveDir = kSourceDir / "examples" / "eve";
+
+// The link to the built binary in every work folder.
+const char* const kProgram = "Ferolith";
+
+// The command line of the bundled minimal example, after the program name.
+const Words kMinimalArgs = {"-i", "seq.fa", "-M", "pwm.txt", "-K", "2", "-L", "14", "-o", "ex"};
+const Words kMinimalFiles = {"ex_module.txt", "ex_motif1.txt", "ex_motif2.txt"};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << "can't read " << path;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    ASSERT_TRUE(out.good()) << "can't write " << path;
+}
+
+Words Concat(Words a, const Words& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The echo that heads the module file: the banner, the program name and
+// every word, each followed by one blank, and two line feeds.
+std::string Echo(const Words& args) {
+    std::string echo = "\n\nFerolith 1.0\n./Ferolith ";
+    for (const std::string& word : args) echo += word + " ";
+    return echo + "\n\n";
+}
+
+// A golden module file of the minimal example with the echo of another
+// command line in place of the one it was written for.
+std::string WithEcho(const std::string& golden, const Words& goldenArgs, const Words& args) {
+    std::string old = Echo(goldenArgs);
+    EXPECT_EQ(golden.compare(0, old.size(), old), 0) << "golden file does not begin with the echo of its run";
+    return Echo(args) + golden.substr(old.size());
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The file in gzip format, in memory.
+std::string Gzip(const std::string& text) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string out(deflateBound(&z, text.size()) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    z.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+struct RunResult {
+    int status = -1;  // exit status, or 128 + signal number
+    std::string out;
+    std::string err;
+};
+
+// Every file in a folder with its content; a folder is marked as such.
+using Snapshot = std::map<std::string, std::string>;
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ferolith-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr) << "can't make a temporary folder";
+        m_root = pattern;
+        m_work = m_root / "work";
+        fs::create_directory(m_work);
+        fs::create_symlink(FEROLITH_BINARY, m_work / kProgram);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+
+    // Runs ./Ferolith with the words in the work folder.
+    RunResult Run(const Words& args) {
+        std::vector<std::string> words{"./Ferolith"};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+        // Everything the child needs is prepared before the fork.
+        const std::string outPath = (m_root / "stdout").string();
+        const std::string errPath = (m_root / "stderr").string();
+        const std::string workPath = m_work.string();
+
+        RunResult result;
+        pid_t pid = fork();
+        if (pid < 0) {
+            ADD_FAILURE() << "fork failed";
+            return result;
+        }
+        if (pid == 0) {
+            int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(workPath.c_str()) != 0)
+                _exit(126);
+            execv("./Ferolith", argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0) {
+            if (errno != EINTR) {
+                ADD_FAILURE() << "waitpid failed";
+                return result;
+            }
+        }
+        if (WIFEXITED(status))
+            result.status = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            result.status = 128 + WTERMSIG(status);
+        result.out = ReadFile(outPath);
+        result.err = ReadFile(errPath);
+        return result;
+    }
+
+    fs::path Work(const std::string& name) const { return m_work / name; }
+    std::string Result(const std::string& name) const { return ReadFile(m_work / name); }
+    void Put(const std::string& name, const std::string& text) const { WriteFile(m_work / name, text); }
+    void CopyIn(const fs::path& from, const std::string& name) const { fs::copy_file(from, m_work / name); }
+    void CopyMinimal() const {
+        CopyIn(kMinimalDir / "seq.fa", "seq.fa");
+        CopyIn(kMinimalDir / "pwm.txt", "pwm.txt");
+    }
+
+    Snapshot Take() const {
+        Snapshot files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_work)) {
+            std::string name = entry.path().filename().string();
+            if (name == kProgram) continue;
+            files[name] = entry.is_directory() ? "<folder>" : ReadFile(entry.path());
+        }
+        return files;
+    }
+
+    fs::path m_root;
+    fs::path m_work;
+};
+
+std::string Golden(const std::string& set, const std::string& file) { return ReadFile(kGoldenDir / set / file); }
+
+// What a successful run prints: nothing.
+void ExpectQuietSuccess(const RunResult& run) {
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+}
+
+// ---------------------------------------------------------------------------
+// The usage text
+
+TEST_F(EndToEnd, NoArgumentsPrintsTheUsageTextAndTouchesNoFile) {
+    Put("Output.txt_module.txt", "an earlier run\n");
+    Snapshot before = Take();
+    RunResult run = Run({});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "\n******************************\n"
+              "   Ferolith 1.0 \n"
+              "******************************\n"
+              "\nUsage: ./Ferolith -i Seqfile (options)\n"
+              "Seqfile must be in FASTA format and each line in the file should contain no more than 10K "
+              "characters\n\n"
+              "Options:\n"
+              "\t-o\tOutput file (default output.txt)\n"
+              "\t-r\t1: search for both strands; 0: only search for forward strand (default 1)\n"
+              "\t-K\tNumber of transcription factors (default 3)\n"
+              "\t-L\tModule length (default 200)\n"
+              "\t-M\tInput text files for weight matrices\n"
+              "\t-x\tExpected module occurrent rate (default 0.0005)\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Take(), before);
+}
+
+// ---------------------------------------------------------------------------
+// The bundled examples against their golden files
+
+TEST_F(EndToEnd, MinimalExampleWritesTheGoldenFiles) {
+    CopyMinimal();
+    ExpectQuietSuccess(Run(kMinimalArgs));
+    for (const std::string& file : kMinimalFiles) EXPECT_EQ(Result(file), Golden("minimal", file)) << file;
+}
+
+TEST_F(EndToEnd, MinimalExampleOnTheForwardStrandWritesTheGoldenFiles) {
+    CopyMinimal();
+    ExpectQuietSuccess(Run(Concat(kMinimalArgs, {"-r", "0"})));
+    for (const std::string& file : kMinimalFiles)
+        EXPECT_EQ(Result(file), Golden("minimal_forward_strand", file)) << file;
+}
+
+TEST_F(EndToEnd, EveUpstreamRegionGivesAModuleOnTheStripe2Enhancer) {
+    CopyIn(kEveDir / "eve_upstream2000_dm3.fa", "eve_upstream2000_dm3.fa");
+    CopyIn(kEveDir / "eve_bcd_hb_kr_gt.jaspar2024.pwm", "eve_bcd_hb_kr_gt.jaspar2024.pwm");
+    ExpectQuietSuccess(Run({"-i", "eve_upstream2000_dm3.fa", "-M", "eve_bcd_hb_kr_gt.jaspar2024.pwm", "-K", "4", "-x",
+                            "0.005", "-o", "eve"}));
+    const Words files = {"eve_module.txt", "eve_motif1.txt", "eve_motif2.txt", "eve_motif3.txt", "eve_motif4.txt"};
+    for (const std::string& file : files) EXPECT_EQ(Result(file), Golden("eve", file)) << file;
+
+    // The minimal stripe 2 element lies at bases 444 to 927 (counted from 1)
+    // of the record. A module line gives [start, start + L] with the start
+    // counted from 0, so the module covers bases start + 1 to start + L.
+    std::istringstream lines(Result("eve_module.txt"));
+    std::string line;
+    int overlapping = 0;
+    while (std::getline(lines, line)) {
+        size_t open = line.find("\t[");
+        if (line.empty() || line[0] != '>' || open == std::string::npos) continue;
+        int start = 0, end = 0;
+        ASSERT_EQ(sscanf(line.c_str() + open, "\t[%d,%d]", &start, &end), 2) << line;
+        if (start + 1 <= 927 && end >= 444) overlapping++;
+    }
+    EXPECT_GE(overlapping, 1) << "no module overlaps the stripe 2 enhancer";
+}
+
+// ---------------------------------------------------------------------------
+// Option parsing: every case runs the minimal example and must give the
+// golden files (with its own echo) under the expected prefix, and no other
+// file.
+
+struct OptionCase {
+    const char* name;
+    Words args;
+    const char* golden;  // "minimal" (both strands) or "minimal_forward_strand"
+    std::string prefix;
+    std::string seqFile = "seq.fa";  // where the minimal FASTA file is copied
+};
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
+
+class OptionParsing : public EndToEnd, public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(OptionParsing, GivesTheGoldenFilesUnderThePrefix) {
+    const OptionCase& c = GetParam();
+    CopyIn(kMinimalDir / "seq.fa", c.seqFile);
+    CopyIn(kMinimalDir / "pwm.txt", "pwm.txt");
+    ExpectQuietSuccess(Run(c.args));
+
+    const Words goldenArgs = std::string(c.golden) == "minimal" ? kMinimalArgs : Concat(kMinimalArgs, {"-r", "0"});
+    Snapshot expected = {{c.seqFile, ReadFile(kMinimalDir / "seq.fa")}, {"pwm.txt", ReadFile(kMinimalDir / "pwm.txt")}};
+    expected[c.prefix + "_module.txt"] = WithEcho(Golden(c.golden, "ex_module.txt"), goldenArgs, c.args);
+    expected[c.prefix + "_motif1.txt"] = Golden(c.golden, "ex_motif1.txt");
+    expected[c.prefix + "_motif2.txt"] = Golden(c.golden, "ex_motif2.txt");
+    EXPECT_EQ(Take(), expected);
+}
+
+const OptionCase kOptionCases[] = {
+    {"LaterKWins", {"-i", "seq.fa", "-M", "pwm.txt", "-K", "5", "-K", "2", "-L", "14", "-o", "ex"}, "minimal", "ex"},
+    {"LaterLWins", {"-i", "seq.fa", "-M", "pwm.txt", "-K", "2", "-L", "300", "-L", "14", "-o", "ex"}, "minimal", "ex"},
+    {"LaterOWins", {"-o", "first", "-i", "seq.fa", "-M", "pwm.txt", "-K", "2", "-L", "14", "-o", "ex"}, "minimal", "ex"},
+    {"LaterIWins", {"-i", "none.fa", "-i", "seq.fa", "-M", "pwm.txt", "-K", "2", "-L", "14", "-o", "ex"}, "minimal", "ex"},
+    {"LaterRWins", Concat(kMinimalArgs, {"-r", "0", "-r", "1"}), "minimal", "ex"},
+    {"R0IsForwardOnly", Concat(kMinimalArgs, {"-r", "0"}), "minimal_forward_strand", "ex"},
+    {"R0xIsForwardOnly", Concat(kMinimalArgs, {"-r", "0x"}), "minimal_forward_strand", "ex"},
+    {"R1IsBothStrands", Concat(kMinimalArgs, {"-r", "1"}), "minimal", "ex"},
+    {"RNoIsBothStrands", Concat(kMinimalArgs, {"-r", "no"}), "minimal", "ex"},
+    {"RFalseIsBothStrands", Concat(kMinimalArgs, {"-r", "false"}), "minimal", "ex"},
+    // Only the first two characters of an option word count.
+    {"LongWordsActAsOptions",
+     {"-input", "seq.fa", "-Matrices", "pwm.txt", "-Kay", "2", "-Length", "14", "-output", "ex"},
+     "minimal",
+     "ex"},
+    // A value word is itself examined: -i takes "-o" as the file name, and
+    // -o then takes "ex".
+    {"ValueWordActsAsOption", {"-M", "pwm.txt", "-K", "2", "-L", "14", "-i", "-o", "ex"}, "minimal", "ex", "-o"},
+    // -o takes "-K" as the prefix, and -K then takes "2".
+    {"PrefixThatLooksLikeAnOption", {"-i", "seq.fa", "-M", "pwm.txt", "-L", "14", "-o", "-K", "2"}, "minimal", "-K"},
+    // Numbers convert as by atoi and atof: the leading number counts.
+    {"AtoiTakesTheLeadingNumber", {"-i", "seq.fa", "-M", "pwm.txt", "-K", "2abc", "-L", "14.9", "-o", "ex"},
+     "minimal", "ex"},
+    {"AtoiSkipsBlanksAndSign", {"-i", "seq.fa", "-M", "pwm.txt", "-K", " +2", "-L", "\t14", "-o", "ex"}, "minimal",
+     "ex"},
+    {"AtofTakesTheLeadingNumber", Concat(kMinimalArgs, {"-x", " 5e-4 per base"}), "minimal", "ex"},
+    // Words that are no option are echoed and otherwise ignored, the empty
+    // word included.
+    {"OtherWordsAreEchoedAndIgnored",
+     {"stray", "", "-", "--", "-h", "-i", "seq.fa", "-M", "pwm.txt", "-K", "2", "-L", "14", "-o", "ex", "tail"},
+     "minimal",
+     "ex"},
+    // The prefix is used as it is: blanks and % signs included.
+    {"PrefixWithBlanksAndPercentSigns",
+     {"-i", "seq.fa", "-M", "pwm.txt", "-K", "2", "-L", "14", "-o", "my %s%n run"},
+     "minimal",
+     "my %s%n run"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, OptionParsing, ::testing::ValuesIn(kOptionCases),
+                         [](const ::testing::TestParamInfo<OptionCase>& info) { return info.param.name; });
+
+// Values at the edge of the accepted range run and write a total.
+struct BoundaryCase {
+    const char* name;
+    Words args;               // appended to the minimal command line
+    std::string moduleTotal;  // the last line of the module file; empty: any total
+    int pwmCopies = 1;        // how many times the two matrices are repeated in pwm.txt
+};
+void PrintTo(const BoundaryCase& c, std::ostream* os) { *os << c.name; }
+
+class AcceptedBoundary : public EndToEnd, public ::testing::WithParamInterface<BoundaryCase> {};
+
+TEST_P(AcceptedBoundary, RunsAndWritesTheTotal) {
+    const BoundaryCase& c = GetParam();
+    CopyIn(kMinimalDir / "seq.fa", "seq.fa");
+    std::string pwm;
+    for (int i = 0; i < c.pwmCopies; i++) pwm += ReadFile(kMinimalDir / "pwm.txt");
+    Put("pwm.txt", pwm);
+    const Words args = Concat(kMinimalArgs, c.args);
+    ExpectQuietSuccess(Run(args));
+    std::string module = Result("ex_module.txt");
+    std::string echo = Echo(args);
+    EXPECT_EQ(module.compare(0, echo.size(), echo), 0) << module;
+    std::string total = c.moduleTotal.empty() ? "\n# modules = " : "\n" + c.moduleTotal + "\n";
+    size_t at = module.rfind(total);
+    ASSERT_NE(at, std::string::npos) << module;
+    if (c.moduleTotal.empty())
+        EXPECT_EQ(module.find('\n', at + 1), module.size() - 1) << module;
+    else
+        EXPECT_EQ(at + total.size(), module.size()) << module;
+}
+
+const BoundaryCase kBoundaryCases[] = {
+    {"ModuleLength10", {"-L", "10"}, ""},
+    // x = 1: every row that can end a module does, so windows of 14 lie back
+    // to back from the end of the 54 bases: three of them, and the 12 bases
+    // left at the start are background.
+    {"RateOne", {"-x", "1"}, "# modules = 3"},
+    {"RateZero", {"-x", "0"}, "# modules = 0"},
+    // 0.8 x K just below L: 9.6 < 10.
+    {"BackgroundWeightJustAboveZero", {"-K", "12", "-L", "10"}, "", 6},
+};
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, AcceptedBoundary, ::testing::ValuesIn(kBoundaryCases),
+                         [](const ::testing::TestParamInfo<BoundaryCase>& info) { return info.param.name; });
+
+// A rate that is no number reads as 0: the run finds no module, and every
+// file holds its heading and a total of 0.
+TEST_F(EndToEnd, RateWithoutANumberIsRateZero) {
+    CopyMinimal();
+    const Words args = Concat(kMinimalArgs, {"-x", "abc"});
+    ExpectQuietSuccess(Run(args));
+    EXPECT_EQ(Result("ex_module.txt"), Echo(args) + "\n# modules = 0\n");
+    EXPECT_EQ(Result("ex_motif1.txt"), "\n\nmotif 1\n\n\n # of sites for motif 1 = 0\n");
+    EXPECT_EQ(Result("ex_motif2.txt"), "\n\nmotif 2\n\n\n # of sites for motif 2 = 0\n");
+}
+
+// ---------------------------------------------------------------------------
+// Failures. Each leaves the folder exactly as it was: an earlier module file
+// keeps its content, and no other result file appears.
+
+struct MessageCase {
+    const char* name;
+    Words args;  // appended to the minimal command line
+    std::string message;
+};
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+
+class ValidationMessage : public EndToEnd, public ::testing::WithParamInterface<MessageCase> {};
+
+TEST_P(ValidationMessage, GoesToStandardOutputWithStatus1) {
+    const MessageCase& c = GetParam();
+    CopyMinimal();
+    Put("ex_module.txt", "an earlier run\n");
+    Snapshot before = Take();
+    RunResult run = Run(Concat(kMinimalArgs, c.args));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, c.message + "\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(Take(), before);
+}
+
+const std::string kFactors = "Input number of transcription factors error!";
+const std::string kLength = "Input module length too small!";
+
+const MessageCase kMessageCases[] = {
+    {"KZero", {"-K", "0"}, kFactors},
+    {"KNegative", {"-K", "-2"}, kFactors},
+    {"KWithoutNumber", {"-K", "abc"}, kFactors},
+    {"LNine", {"-L", "9"}, kLength},
+    {"LWithoutNumber", {"-L", "abc"}, kLength},
+    {"FactorsAreCheckedBeforeLength", {"-L", "9", "-K", "0"}, kFactors},
+    // The three checks come before the others: a rate out of range does
+    // not hide them.
+    {"LengthIsCheckedBeforeRate", {"-L", "9", "-x", "2"}, kLength},
+};
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, ValidationMessage, ::testing::ValuesIn(kMessageCases),
+                         [](const ::testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
+
+struct ErrorCase {
+    ErrorCase(std::string name_, Words args_, Words mentions_, std::string folder_ = "")
+        : name(std::move(name_)), args(std::move(args_)), mentions(std::move(mentions_)), folder(std::move(folder_)) {}
+    std::string name;
+    Words args;          // the whole command line after the program name
+    Words mentions;      // texts the message must contain
+    std::string folder;  // a folder made in the work folder first
+};
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class RunError : public EndToEnd, public ::testing::WithParamInterface<ErrorCase> {};
+
+TEST_P(RunError, IsOneLineOnStandardErrorWithStatus1AndChangesNoFile) {
+    const ErrorCase& c = GetParam();
+    CopyMinimal();
+    Put("ex_module.txt", "an earlier run\n");
+    if (!c.folder.empty()) fs::create_directory(Work(c.folder));
+    Snapshot before = Take();
+    RunResult run = Run(c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("Ferolith: ", 0), 0u) << run.err;
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
+    for (const std::string& text : c.mentions) EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
+    EXPECT_EQ(Take(), before);
+}
+
+Words Replace(Words args, const std::string& option, const std::string& value) {
+    for (size_t i = 0; i + 1 < args.size(); i++)
+        if (args[i] == option) args[i + 1] = value;
+    return args;
+}
+
+Words Without(const Words& args, const std::string& option) {
+    Words out;
+    for (size_t i = 0; i < args.size(); i++) {
+        if (args[i] == option) {
+            i++;
+            continue;
+        }
+        out.push_back(args[i]);
+    }
+    return out;
+}
+
+std::vector<ErrorCase> ErrorCases() {
+    std::vector<ErrorCase> cases = {
+        {"NoSequenceFile", Without(kMinimalArgs, "-i"), {"-i"}},
+        {"SingleWordIsNoUsageRequest", {"-h"}, {"-i"}},
+        {"SequenceFileMissing", Replace(kMinimalArgs, "-i", "missing.fa"), {"missing.fa", "No such file or directory"}},
+        {"RateAboveOne", Concat(kMinimalArgs, {"-x", "1.5"}), {"-x"}},
+        {"RateBelowZero", Concat(kMinimalArgs, {"-x", "-0.1"}), {"-x"}},
+        {"RateNotANumber", Concat(kMinimalArgs, {"-x", "nan"}), {"-x"}},
+        {"RateInfinite", Concat(kMinimalArgs, {"-x", "inf"}), {"-x"}},
+        {"TooManyFactorsForTheLength", Concat(kMinimalArgs, {"-K", "13", "-L", "10"}), {"-K", "-L"}},
+        {"FactorsFillTheLengthExactly", Concat(kMinimalArgs, {"-K", "25", "-L", "20"}), {"-K", "-L"}},
+        {"NoMatrixFile", Without(kMinimalArgs, "-M"), {"-M"}},
+        {"MatrixFileMissing", Replace(kMinimalArgs, "-M", "none.pwm"), {"none.pwm", "No such file or directory"}},
+        {"FewerMatricesThanK", Replace(kMinimalArgs, "-K", "3"), {"pwm.txt", "holds 2 matrices, but -K is 3"}},
+        {"MoreMatricesThanK", Replace(kMinimalArgs, "-K", "1"), {"pwm.txt", "holds 2 matrices, but -K is 1"}},
+        {"PrefixInAMissingFolder",
+         Replace(kMinimalArgs, "-o", "nowhere/ex"),
+         {"nowhere/ex_module.txt", "No such file or directory"}},
+        // The second site file can't be made: checked before anything is
+        // written, so the first site file is not created either.
+        {"SiteFileCannotBeOpened", kMinimalArgs, {"ex_motif2.txt"}, "ex_motif2.txt"},
+    };
+    for (const char* option : {"-i", "-o", "-r", "-K", "-L", "-M", "-x"})
+        cases.push_back({std::string("OptionLast_") + option[1], Concat(kMinimalArgs, {option}), {option}});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, RunError, ::testing::ValuesIn(ErrorCases()),
+                         [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Result files are only ever appended to.
+
+TEST_F(EndToEnd, EveryRunAppendsAfterWhatTheFilesHeld) {
+    CopyMinimal();
+    Put("ex_module.txt", "an earlier run\n");
+    ExpectQuietSuccess(Run(kMinimalArgs));
+    ExpectQuietSuccess(Run(kMinimalArgs));
+    EXPECT_EQ(Result("ex_module.txt"),
+              "an earlier run\n" + Golden("minimal", "ex_module.txt") + Golden("minimal", "ex_module.txt"));
+    for (const char* file : {"ex_motif1.txt", "ex_motif2.txt"})
+        EXPECT_EQ(Result(file), Golden("minimal", file) + Golden("minimal", file)) << file;
+}
+
+// ---------------------------------------------------------------------------
+// Sequence input
+
+// Layouts of the minimal example's record that must read as the same
+// sequence, so the golden files come out unchanged.
+struct FastaCase {
+    const char* name;
+    std::string content;
+};
+void PrintTo(const FastaCase& c, std::ostream* os) { *os << c.name; }
+
+class FastaLayout : public EndToEnd, public ::testing::WithParamInterface<FastaCase> {};
+
+TEST_P(FastaLayout, ReadsAsTheMinimalExample) {
+    CopyIn(kMinimalDir / "pwm.txt", "pwm.txt");
+    Put("seq.fa", GetParam().content);
+    ExpectQuietSuccess(Run(kMinimalArgs));
+    for (const std::string& file : kMinimalFiles) EXPECT_EQ(Result(file), Golden("minimal", file)) << file;
+}
+
+const std::string kSeq = "CAGTCATGCACTGATCAGCTCTTACGGGAAGTAACTAGTCAGTACGATCGATCA";
+const std::string kRecord = ">seq1\n" + kSeq + "\n";
+
+const FastaCase kFastaCases[] = {
+    // Lower case, lines of any split, and each line cut at its first
+    // character that is not a letter; lines before the first header are
+    // dropped; a carriage return ends a header line like the line feed.
+    {"LowerCaseSplitLinesAndTrailingText",
+     "ACGTACGTTTT lines before the first header\n"
+     ">seq1\r\n"
+     "cagtcatgcactgatcagct\r\n"
+     "CTTACGGGAAGTAACTAGTC 21-40 ACGT\n"
+     "\n"
+     " TTTT after a blank\n"
+     "agtacgatcg1234\n"
+     "atca"},
+    {"Gzip", Gzip(kRecord)},
+    // Two gzip members one after the other (as bgzip writes them).
+    {"GzipInTwoMembers", Gzip(">seq1\nCAGTCATGCACTGATCAGCTCTTAC\n") + Gzip("GGGAAGTAACTAGTCAGTACGATCGATCA\n")},
+    // A line far longer than any line buffer is still one line: everything
+    // after its first non-letter is dropped, also past 10 000 characters.
+    {"LongLineIsCutAtItsFirstNonLetter", ">seq1\n" + kSeq + "0" + std::string(100000, 'A') + "\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, FastaLayout, ::testing::ValuesIn(kFastaCases),
+                         [](const ::testing::TestParamInfo<FastaCase>& info) { return info.param.name; });
+
+// Splits a golden file of the minimal example into its heading, its record
+// lines and its total line.
+struct GoldenParts {
+    std::string heading, body, total;
+};
+
+GoldenParts Split(const std::string& golden, const std::string& totalStart) {
+    size_t bodyStart = golden.find(">seq1");
+    size_t totalAt = golden.rfind(totalStart);
+    if (bodyStart == std::string::npos || bodyStart > totalAt) bodyStart = totalAt;
+    return {golden.substr(0, bodyStart), golden.substr(bodyStart, totalAt - bodyStart), golden.substr(totalAt)};
+}
+
+TEST_F(EndToEnd, TotalsAddUpOverSeveralRecords) {
+    CopyIn(kMinimalDir / "pwm.txt", "pwm.txt");
+    // Three copies of the minimal record, with an empty record and a record
+    // of one base between them, which find nothing.
+    Put("seq.fa", ">a\n" + kSeq + "\n>empty\n>one base\nA\n>b\n" + kSeq + "\n>c\n" + kSeq + "\n");
+    ExpectQuietSuccess(Run(kMinimalArgs));
+
+    struct {
+        std::string file, totalStart, total;
+    } const files[] = {
+        {"ex_module.txt", "\n# modules = ", "\n# modules = 3\n"},
+        {"ex_motif1.txt", "\n # of sites", "\n # of sites for motif 1 = 6\n"},
+        {"ex_motif2.txt", "\n # of sites", "\n # of sites for motif 2 = 3\n"},
+    };
+    for (const auto& f : files) {
+        GoldenParts golden = Split(Golden("minimal", f.file), f.totalStart);
+        std::string expected = golden.heading;
+        for (const char* name : {">a", ">b", ">c"}) expected += ReplaceAll(golden.body, ">seq1", name);
+        EXPECT_EQ(Result(f.file), expected + f.total) << f.file;
+    }
+}
+
+TEST_F(EndToEnd, PercentSignsInARecordNameAreWrittenVerbatim) {
+    CopyIn(kMinimalDir / "pwm.txt", "pwm.txt");
+    const std::string name = ">chr1 50% GC %s%n%d %%";
+    Put("seq.fa", name + "\n" + kSeq + "\n");
+    ExpectQuietSuccess(Run(kMinimalArgs));
+    for (const std::string& file : kMinimalFiles)
+        EXPECT_EQ(Result(file), ReplaceAll(Golden("minimal", file), ">seq1", name)) << file;
+}
+
+// Records too short for any site: no module, but the headings and the
+// totals of 0.
+class RecordWithoutModule : public EndToEnd, public ::testing::WithParamInterface<FastaCase> {};
+
+TEST_P(RecordWithoutModule, GivesHeadingsAndZeroTotals) {
+    CopyIn(kMinimalDir / "pwm.txt", "pwm.txt");
+    Put("seq.fa", GetParam().content);
+    ExpectQuietSuccess(Run(kMinimalArgs));
+    EXPECT_EQ(Result("ex_module.txt"), Echo(kMinimalArgs) + "\n# modules = 0\n");
+    EXPECT_EQ(Result("ex_motif1.txt"), "\n\nmotif 1\n\n\n # of sites for motif 1 = 0\n");
+    EXPECT_EQ(Result("ex_motif2.txt"), "\n\nmotif 2\n\n\n # of sites for motif 2 = 0\n");
+}
+
+const FastaCase kShortRecords[] = {
+    {"LengthZero", ">empty\n"},
+    {"LengthOne", ">one\nA\n"},
+    {"LengthOneWithoutLineFeed", ">one\nt"},
+    {"EmptyFile", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, RecordWithoutModule, ::testing::ValuesIn(kShortRecords),
+                         [](const ::testing::TestParamInfo<FastaCase>& info) { return info.param.name; });
+
+}  // namespace
