@@ -81,6 +81,11 @@ void FastaReader::ReadHeader(std::string& name) {
     if (!name.empty() && name.back() == '\r') name.pop_back();
 }
 
+void FastaReader::TooLong() const {
+    throw std::runtime_error("sequence file " + m_path + ": record " + m_name + " is longer than " +
+                             std::to_string(m_maxLength) + " bases");
+}
+
 void FastaReader::ReadSequenceLine(std::string& seq) {
     bool letters = true;  // still in the letters at the line's start
     for (;;) {
@@ -89,9 +94,14 @@ void FastaReader::ReadSequenceLine(std::string& seq) {
             size_t i = m_pos;
             while (i < m_end && g_upper[m_buf[i]]) i++;
             size_t count = i - m_pos;
-            if (seq.size() + count > m_maxLength)
-                throw std::runtime_error("sequence file " + m_path + ": record " + m_name + " is longer than " +
-                                         std::to_string(m_maxLength) + " bases");
+            if (seq.size() + count > m_maxLength) {
+                if (m_haveHeader) TooLong();
+                // Before the first header: dropped if a header follows,
+                // refused at the end of the file if none does.
+                m_preambleTooLong = true;
+                seq.clear();
+                count = 0;
+            }
             size_t old = seq.size();
             seq.resize(old + count);
             for (size_t j = 0; j < count; j++) seq[old + j] = static_cast<char>(g_upper[m_buf[m_pos + j]]);
@@ -117,6 +127,7 @@ bool FastaReader::ReadRecord(std::string& name, std::string& seq) {
             // The end of the file closes the open record, or makes the
             // whole file one record when it holds no header.
             m_finished = true;
+            if (!m_haveHeader && m_preambleTooLong) TooLong();
             if (m_haveHeader)
                 name.swap(m_name);
             else

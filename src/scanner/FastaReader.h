@@ -33,6 +33,7 @@ private:
     bool Refill();
     void ReadHeader(std::string& name);
     void ReadSequenceLine(std::string& seq);
+    [[noreturn]] void TooLong() const;  // throws: the open record is over maxLength
 
     std::string m_path;
     size_t m_maxLength;
@@ -43,6 +44,7 @@ private:
     bool m_eof = false;
     bool m_finished = false;
     bool m_haveHeader = false;  // a header was read: its record is open
+    bool m_preambleTooLong = false;  // letters before any header went over maxLength
     std::string m_name;         // name of the open record
 };
 

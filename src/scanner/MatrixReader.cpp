@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -106,7 +107,11 @@ void CGibbsDP::ReadInputPWM(double** matrices) {
             double sum = 0;
             for (double v : row) sum += v;
             if (!(sum > 0)) throw std::runtime_error(at + "the row's four numbers sum to 0");
-            if (!std::isfinite(sum)) throw std::runtime_error(at + "the row's numbers are too large");
+            // The row's probabilities are (v + 0.0025 sum) / (1.01 sum):
+            // neither product may overflow or lose its precision.
+            if (!std::isfinite(1.01 * sum)) throw std::runtime_error(at + "the row's numbers are too large");
+            if (!(0.0025 * sum >= std::numeric_limits<double>::min()))
+                throw std::runtime_error(at + "the row's numbers are too small");
             m.rows.insert(m.rows.end(), row, row + 4);
         }
         if (ferror(in.File())) break;

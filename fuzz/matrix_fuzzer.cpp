@@ -1,0 +1,87 @@
+// Fuzz target: the weight-matrix reader on arbitrary bytes. The first byte
+// gives K (1 to 8), the rest is the file. A file the reader accepts must
+// give K matrices of positive widths whose entries are positive, finite
+// probabilities summing to 1 in every row; a file it refuses must raise
+// the reader's error and leave no matrix behind.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "scanner/GibbsDP.h"
+
+namespace {
+
+// An in-memory file whose path the reader opens like any other.
+class MemFile {
+public:
+    MemFile() {
+        m_fd = memfd_create("matrix", 0);
+        if (m_fd < 0) abort();
+        m_path = "/proc/self/fd/" + std::to_string(m_fd);
+    }
+    const std::string& Write(const uint8_t* data, size_t size) {
+        if (ftruncate(m_fd, 0) != 0) abort();
+        size_t done = 0;
+        while (done < size) {
+            ssize_t n = pwrite(m_fd, data + done, size - done, static_cast<off_t>(done));
+            if (n <= 0) abort();
+            done += static_cast<size_t>(n);
+        }
+        return m_path;
+    }
+
+private:
+    int m_fd;
+    std::string m_path;
+};
+
+void Check(bool ok, const char* what) {
+    if (!ok) {
+        fprintf(stderr, "broken invariant: %s\n", what);
+        abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    static MemFile file;
+    const int K = 1 + data[0] % 8;
+    const std::string& path = file.Write(data + 1, size - 1);
+
+    CGibbsDP dp;
+    dp.m_nMotifNum = K;
+    dp.m_strPWMFile = path.c_str();
+    dp.m_pMotifWidth = new int[K]();
+    std::vector<double*> matrices(K, nullptr);
+    try {
+        dp.ReadInputPWM(matrices.data());
+    } catch (const std::runtime_error&) {
+        for (double* m : matrices) Check(m == nullptr, "a refused file leaves no matrix behind");
+        return 0;
+    }
+    for (int k = 0; k < K; k++) {
+        Check(matrices[k] != nullptr, "every matrix is set");
+        Check(dp.m_pMotifWidth[k] >= 1, "every width is at least 1");
+        for (int j = 0; j < dp.m_pMotifWidth[k]; j++) {
+            const double* row = matrices[k] + 4 * j;
+            double sum = 0;
+            for (int c = 0; c < 4; c++) {
+                Check(std::isfinite(row[c]) && row[c] > 0 && row[c] < 1, "every entry is a probability above 0");
+                sum += row[c];
+            }
+            Check(std::fabs(sum - 1) < 1e-9, "every row sums to 1");
+        }
+        delete[] matrices[k];
+    }
+    return 0;
+}

@@ -1,0 +1,156 @@
+// Fuzz target: a whole scan on a small input. The input is
+//   byte 0   K = 1 + b % 3
+//   byte 1   L = 10 + b % 31
+//   byte 2   x = b / 255
+//   then the weight-matrix file up to the first zero byte, and the FASTA
+//   file (plain or gzip) after it.
+// Each input is scanned on both strands and on the forward strand only,
+// with the result files in a temporary folder, removed after every run.
+// A scan that succeeds must have closed its result files with the totals.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "scanner/FastaReader.h"
+#include "scanner/GibbsDP.h"
+
+namespace {
+
+// An in-memory file whose path the scanner opens like any other.
+class MemFile {
+public:
+    explicit MemFile(const char* name) {
+        m_fd = memfd_create(name, 0);
+        if (m_fd < 0) abort();
+        m_path = "/proc/self/fd/" + std::to_string(m_fd);
+    }
+    const std::string& Write(const uint8_t* data, size_t size) {
+        if (ftruncate(m_fd, 0) != 0) abort();
+        size_t done = 0;
+        while (done < size) {
+            ssize_t n = pwrite(m_fd, data + done, size - done, static_cast<off_t>(done));
+            if (n <= 0) abort();
+            done += static_cast<size_t>(n);
+        }
+        return m_path;
+    }
+
+private:
+    int m_fd;
+    std::string m_path;
+};
+
+// The folder of the result files, made once and removed at exit.
+class ResultFolder {
+public:
+    ResultFolder() {
+        char pattern[] = "/tmp/ferolith-fuzz-XXXXXX";
+        if (!mkdtemp(pattern)) abort();
+        m_path = pattern;
+    }
+    ~ResultFolder() { rmdir(m_path.c_str()); }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Check(bool ok, const char* what) {
+    if (!ok) {
+        fprintf(stderr, "broken invariant: %s\n", what);
+        abort();
+    }
+}
+
+// The letters the FASTA file holds, or -1 when the reader refuses it.
+long long Letters(const std::string& path) {
+    try {
+        FastaReader reader(path);
+        std::string name, seq;
+        long long total = 0;
+        while (reader.ReadRecord(name, seq)) total += static_cast<long long>(seq.size());
+        return total;
+    } catch (const std::runtime_error&) {
+        return -1;
+    }
+}
+
+// Longer sequences only make a run slow. Plain text holds no more letters
+// than bytes, but a gzip stream of a few kilobytes can hold megabytes.
+const long long kMaxLetters = 20000;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 3) return 0;
+    static MemFile matrixFile("matrix");
+    static MemFile fastaFile("fasta");
+    static ResultFolder folder;
+
+    const int K = 1 + data[0] % 3;
+    const int L = 10 + data[1] % 31;
+    const double x = data[2] / 255.0;
+    const uint8_t* rest = data + 3;
+    size_t restSize = size - 3;
+    const uint8_t* zero = static_cast<const uint8_t*>(memchr(rest, 0, restSize));
+    size_t matrixSize = zero ? static_cast<size_t>(zero - rest) : restSize;
+    size_t fastaStart = zero ? matrixSize + 1 : restSize;
+
+    const std::string& matrixPath = matrixFile.Write(rest, matrixSize);
+    const std::string& fastaPath = fastaFile.Write(rest + fastaStart, restSize - fastaStart);
+    const uint8_t* fasta = rest + fastaStart;
+    bool gzip = restSize - fastaStart >= 2 && fasta[0] == 0x1f && fasta[1] == 0x8b;
+    if (gzip && Letters(fastaPath) > kMaxLetters) return 0;
+
+    for (int bothStrands = 0; bothStrands <= 1; bothStrands++) {
+        std::string prefix = folder.Path() + "/r" + std::to_string(bothStrands);
+        std::vector<std::string> files{prefix + "_module.txt"};
+        for (int k = 1; k <= K; k++) files.push_back(prefix + "_motif" + std::to_string(k) + ".txt");
+
+        bool done = false;
+        {
+            CGibbsDP dp;
+            dp.m_strCmdLine = "\n\nFerolith 1.0\n./Ferolith \n\n";
+            dp.m_strSeqFile = fastaPath.c_str();
+            dp.m_strPWMFile = matrixPath.c_str();
+            dp.m_strOutFile = prefix.c_str();
+            dp.m_nMotifNum = K;
+            dp.m_nModuleLen = L;
+            dp.m_dModuleRate = x;
+            dp.m_bBothStrands = bothStrands;
+            try {
+                dp.ModuleScan();
+                done = true;
+            } catch (const std::runtime_error&) {
+            }
+        }
+        if (done) {
+            std::string modules = ReadFile(files[0]);
+            Check(modules.rfind("\n# modules = ") != std::string::npos, "the module file ends with its total");
+            Check(!modules.empty() && modules.back() == '\n', "the module file ends with a line feed");
+            for (int k = 1; k <= K; k++) {
+                std::string sites = ReadFile(files[k]);
+                std::string total = "\n # of sites for motif " + std::to_string(k) + " = ";
+                Check(sites.rfind(total) != std::string::npos, "a site file ends with its total");
+            }
+        }
+        for (const std::string& f : files) unlink(f.c_str());
+    }
+    return 0;
+}

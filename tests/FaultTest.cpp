@@ -1,0 +1,455 @@
+// Fault tests: the built Ferolith binary meets the failures of real use (a
+// folder it may not write, a disk that fills up half way through a write,
+// inputs that are folders, empty, binary junk or a cut-off download). In
+// every case it must say what went wrong in one line, exit with status 1
+// when it failed, and keep whatever the result files held before.
+//
+// The binary is started with fork and execv. The child can be given a file
+// size limit (with SIGXFSZ ignored, so a write that reaches the limit fails
+// instead of killing the process) or, when the tests run as root, be made
+// the unprivileged user nobody, so that permission bits apply to it.
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TestUtil.h"
+#include "scanner/FastaReader.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using Words = std::vector<std::string>;
+
+const fs::path kSourceDir = FEROLITH_SOURCE_DIR;
+const fs::path kMinimalDir = kSourceDir / "examples" / "minimal";
+const fs::path kGoldenDir = kSourceDir / "tests" / "golden" / "minimal";
+
+const Words kMinimalArgs = {"-i", "seq.fa", "-M", "pwm.txt", "-K", "2", "-L", "14", "-o", "ex"};
+const Words kResultFiles = {"ex_module.txt", "ex_motif1.txt", "ex_motif2.txt"};
+// The minimal example's sequence: one module and three sites.
+const std::string kSeq = "CAGTCATGCACTGATCAGCTCTTACGGGAAGTAACTAGTCAGTACGATCGATCA";
+
+const uid_t kNobody = 65534;
+const int kCannotDropPrivileges = 125;
+
+using testutil::ReadFile;
+
+// What a complete run of the minimal example appends to a result file. The
+// binary is started with its own path as argv[0] (as valgrind starts a
+// traced child, whatever argv[0] it was given), so the module file's echo
+// holds that path in place of the golden run's "./Ferolith".
+std::string Golden(const std::string& file) {
+    std::string text = ReadFile((kGoldenDir / file).string());
+    const std::string golden = "\n./Ferolith ";
+    size_t at = text.find(golden);
+    if (at != std::string::npos) text.replace(at, golden.size(), "\n" + std::string(FEROLITH_BINARY) + " ");
+    return text;
+}
+
+// The file in gzip format, in memory.
+std::string Gzip(const std::string& text) {
+    z_stream z{};
+    if (deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
+    std::string out(deflateBound(&z, text.size()) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    z.avail_out = static_cast<uInt>(out.size());
+    int status = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (status != Z_STREAM_END) throw std::runtime_error("deflate");
+    return out;
+}
+
+std::string RandomBytes(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = static_cast<char>(rng() & 0xff);
+    return bytes;
+}
+
+// How the child is set up before it starts the binary.
+struct ChildSetup {
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+    bool unprivileged = false;  // run as nobody when the tests run as root
+};
+
+struct RunResult {
+    int status = -1;  // exit status, or 128 + signal number
+    std::string out;
+    std::string err;
+};
+
+// Every file in a folder with its content.
+using Snapshot = std::map<std::string, std::string>;
+
+class Fault : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "ferolith-fault-XXXXXX").string();
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr) << "can't make a temporary folder";
+        m_root = pattern;
+        m_work = m_root / "work";
+        fs::create_directory(m_work);
+        // Readable by an unprivileged child.
+        fs::permissions(m_root, fs::perms(0755));
+        fs::permissions(m_work, fs::perms(0755));
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(m_work, fs::perms(0755), ignored);
+        fs::remove_all(m_root, ignored);
+    }
+
+    // Runs the binary with the words in the work folder.
+    RunResult Run(const Words& args, const ChildSetup& setup = ChildSetup()) {
+        std::string binary = FEROLITH_BINARY;
+        if (setup.unprivileged && geteuid() == 0) {
+            // The build folder may lie where nobody can't reach it.
+            fs::path copy = m_root / "Ferolith";
+            if (!fs::exists(copy)) fs::copy_file(binary, copy);
+            fs::permissions(copy, fs::perms(0755));
+            binary = copy.string();
+        }
+        std::vector<std::string> words{binary};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(&word[0]);
+        argv.push_back(nullptr);
+        // Everything the child needs is prepared before the fork.
+        const std::string outPath = (m_root / "stdout").string();
+        const std::string errPath = (m_root / "stderr").string();
+        const std::string workPath = m_work.string();
+        const bool drop = setup.unprivileged && geteuid() == 0;
+
+        RunResult result;
+        pid_t pid = fork();
+        if (pid < 0) {
+            ADD_FAILURE() << "fork failed";
+            return result;
+        }
+        if (pid == 0) {
+            int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(workPath.c_str()) != 0)
+                _exit(126);
+            if (drop && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+                _exit(kCannotDropPrivileges);
+            if (setup.fileSizeLimit != RLIM_INFINITY) {
+                signal(SIGXFSZ, SIG_IGN);  // stays ignored across execv
+                struct rlimit limit = {setup.fileSizeLimit, setup.fileSizeLimit};
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+            }
+            execv(binary.c_str(), argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0) {
+            if (errno != EINTR) {
+                ADD_FAILURE() << "waitpid failed";
+                return result;
+            }
+        }
+        if (WIFEXITED(status))
+            result.status = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            result.status = 128 + WTERMSIG(status);
+        result.out = ReadFile(outPath);
+        result.err = ReadFile(errPath);
+        return result;
+    }
+
+    fs::path Work(const std::string& name) const { return m_work / name; }
+    std::string Result(const std::string& name) const { return ReadFile(Work(name).string()); }
+    void Put(const std::string& name, const std::string& bytes) const {
+        testutil::WriteFile(Work(name).string(), bytes);
+    }
+    void CopyMinimal() const {
+        fs::copy_file(kMinimalDir / "seq.fa", Work("seq.fa"));
+        fs::copy_file(kMinimalDir / "pwm.txt", Work("pwm.txt"));
+    }
+    // An earlier run's text in every result file.
+    void PutEarlierResults() const {
+        for (const std::string& file : kResultFiles) Put(file, "earlier results in " + file + "\n");
+    }
+
+    Snapshot Take() const {
+        Snapshot files;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_work)) {
+            std::string name = entry.path().filename().string();
+            files[name] = entry.is_directory() ? "<folder>" : ReadFile(entry.path().string());
+        }
+        return files;
+    }
+
+    fs::path m_root;
+    fs::path m_work;
+};
+
+// A failed run: one line on standard error naming what went wrong, status 1.
+void ExpectOneLineError(const RunResult& run, const std::vector<std::string>& mentions) {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.rfind("Ferolith: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "not one line: " << run.err;
+    for (const std::string& text : mentions) EXPECT_NE(run.err.find(text), std::string::npos) << run.err;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+
+// ---------------------------------------------------------------------------
+// Result files that can't be written
+
+struct PermissionCase {
+    const char* name;
+    fs::perms folder;      // the work folder's mode during the run
+    fs::perms moduleFile;  // the earlier module file's mode
+    const char* refused;   // the file the message names
+};
+void PrintTo(const PermissionCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadOnly : public Fault, public ::testing::WithParamInterface<PermissionCase> {};
+
+TEST_P(ReadOnly, RefusesBeforeWritingAndKeepsTheEarlierResults) {
+    const PermissionCase& c = GetParam();
+    CopyMinimal();
+    Put("ex_module.txt", "an earlier run\n");
+    fs::permissions(Work("ex_module.txt"), c.moduleFile);
+    fs::permissions(m_work, c.folder);
+    Snapshot before = Take();
+
+    ChildSetup setup;
+    setup.unprivileged = true;
+    RunResult run = Run(kMinimalArgs, setup);
+    if (run.status == kCannotDropPrivileges) GTEST_SKIP() << "can't run the binary as an unprivileged user";
+    ExpectOneLineError(run, {c.refused, "Permission denied"});
+    EXPECT_EQ(Take(), before);
+}
+
+const PermissionCase kPermissionCases[] = {
+    // The module file can be appended to, but the site files can't be made:
+    // the module file gets no heading of a run that can't finish.
+    {"FolderReadOnly", fs::perms(0555), fs::perms(0666), "ex_motif1.txt"},
+    {"ModuleFileReadOnly", fs::perms(0777), fs::perms(0444), "ex_module.txt"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fault, ReadOnly, ::testing::ValuesIn(kPermissionCases),
+                         [](const ::testing::TestParamInfo<PermissionCase>& info) { return info.param.name; });
+
+// A file size limit stops a write part of the way: the run fails, and
+// every result file holds its earlier text followed by a piece of what a
+// complete run appends, never anything else.
+TEST_F(Fault, FileSizeLimitReachedInAWrite) {
+    CopyMinimal();
+    const std::string earlier(8000, 'e');  // room for the files the run reads or makes elsewhere
+    const std::string module = Golden("ex_module.txt");
+    struct {
+        const char* what;
+        rlim_t limit;
+    } const limits[] = {
+        {"no byte fits", earlier.size()},
+        {"the heading is cut", earlier.size() + 20},
+        {"the total line is cut", earlier.size() + module.size() - 5},
+    };
+    for (const auto& l : limits) {
+        SCOPED_TRACE(l.what);
+        Put("ex_module.txt", earlier);
+        for (const char* file : {"ex_motif1.txt", "ex_motif2.txt"}) fs::remove(Work(file));
+        ChildSetup setup;
+        setup.fileSizeLimit = l.limit;
+        RunResult run = Run(kMinimalArgs, setup);
+        ExpectOneLineError(run, {"ex_module.txt", "File too large"});
+        std::string written = Result("ex_module.txt");
+        ASSERT_TRUE(StartsWith(written, earlier)) << "the earlier results were changed";
+        EXPECT_LE(written.size(), l.limit);
+        EXPECT_TRUE(StartsWith(module, written.substr(earlier.size()))) << written.substr(earlier.size());
+        for (const char* file : {"ex_motif1.txt", "ex_motif2.txt"}) {
+            if (fs::exists(Work(file))) {
+                EXPECT_TRUE(StartsWith(Golden(file), Result(file))) << file;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Inputs that are not what they should be
+
+struct InputCase {
+    const char* name;
+    const char* file;     // the input replaced
+    std::string content;  // its bytes; a folder when empty and folder is set
+    bool folder;
+    int status;                     // expected exit status
+    std::vector<std::string> mentions;  // in the message of a failed run
+};
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedInput : public Fault, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(DamagedInput, FailsCleanlyOrScansAndKeepsTheEarlierResults) {
+    const InputCase& c = GetParam();
+    CopyMinimal();
+    fs::remove(Work(c.file));
+    if (c.folder)
+        fs::create_directory(Work(c.file));
+    else
+        Put(c.file, c.content);
+    PutEarlierResults();
+    Snapshot before = Take();
+
+    RunResult run = Run(kMinimalArgs);
+    if (c.status == 1) {
+        ExpectOneLineError(run, c.mentions);
+        EXPECT_EQ(Take(), before);
+        return;
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const char* totals[] = {"\n# modules = ", "\n # of sites for motif 1 = ", "\n # of sites for motif 2 = "};
+    for (size_t i = 0; i < kResultFiles.size(); i++) {
+        std::string text = Result(kResultFiles[i]);
+        EXPECT_TRUE(StartsWith(text, before[kResultFiles[i]])) << kResultFiles[i];
+        size_t total = text.rfind(totals[i]);
+        ASSERT_NE(total, std::string::npos) << kResultFiles[i];
+        EXPECT_EQ(text.find('\n', total + 1), text.size() - 1) << "no total line at the end of " << kResultFiles[i];
+    }
+}
+
+// The minimal example's matrix file with its first row replaced.
+std::string MatrixWithFirstRow(const std::string& row) {
+    std::string text = ReadFile((kMinimalDir / "pwm.txt").string());
+    size_t from = text.find('\n') + 1;
+    return text.substr(0, from) + row + text.substr(text.find('\n', from));
+}
+
+std::vector<InputCase> InputCases() {
+    return {
+        {"SequenceFileIsAFolder", "seq.fa", "", true, 1, {"seq.fa", "Is a directory"}},
+        {"EmptyMatrixFile", "pwm.txt", "", false, 1, {"pwm.txt", "holds 0 matrices, but -K is 2"}},
+        {"RandomBytesAsMatrixFile", "pwm.txt", RandomBytes(4096, 3), false, 1, {"pwm.txt"}},
+        // Found by fuzzing the matrix reader: a row whose sum is finite but
+        // so large or so small that its probabilities come out 0 or lose
+        // their precision.
+        {"MatrixRowTooLarge", "pwm.txt", MatrixWithFirstRow("1.79e308\t0\t0\t0"), false, 1,
+         {"pwm.txt", "block 1, line 2", "too large"}},
+        {"MatrixRowTooSmall", "pwm.txt", MatrixWithFirstRow("5e-324\t0\t0\t0"), false, 1,
+         {"pwm.txt", "block 1, line 2", "too small"}},
+        // An empty file is one empty record: nothing found, totals of 0.
+        {"EmptySequenceFile", "seq.fa", "", false, 0, {}},
+        // Junk reads as records with odd names and short sequences.
+        {"RandomBytesAsSequenceFile", "seq.fa", RandomBytes(65536, 1), false, 0, {}},
+        // The two gzip magic bytes make it a gzip stream, and a damaged one.
+        {"RandomBytesAfterGzipMagic", "seq.fa", "\x1f\x8b" + RandomBytes(65536, 2), false, 1, {"seq.fa"}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Fault, DamagedInput, ::testing::ValuesIn(InputCases()),
+                         [](const ::testing::TestParamInfo<InputCase>& info) { return info.param.name; });
+
+// A gzip file cut short: the run fails naming the file, and the records
+// scanned before the damage stay in the result files, whole and in order.
+TEST_F(Fault, TruncatedGzipKeepsTheRecordsBeforeTheDamage) {
+    // Many records of the minimal sequence, each line followed by filler
+    // that the reader cuts off, so that the stream is megabytes long but
+    // the scan stays short.
+    const int kRecords = 2400;
+    std::mt19937 rng(11);
+    std::string fasta;
+    for (int r = 1; r <= kRecords; r++) {
+        fasta += ">r" + std::to_string(r) + "\n" + kSeq + " ";
+        for (int i = 0; i < 1000; i++) fasta += static_cast<char>('0' + rng() % 10);
+        fasta += "\n";
+    }
+    std::string gz = Gzip(fasta);
+    fs::copy_file(kMinimalDir / "pwm.txt", Work("pwm.txt"));
+    Put("seq.fa", gz.substr(0, gz.size() * 3 / 4));
+    PutEarlierResults();
+    Snapshot before = Take();
+
+    RunResult run = Run(kMinimalArgs);
+    ExpectOneLineError(run, {"seq.fa"});
+
+    // Each result file: the earlier text, the heading, then the lines of
+    // records r1, r2, ... rM of the golden run, and no total.
+    const char* totals[] = {"\n# modules = ", "\n # of sites"};
+    int scanned = -1;
+    for (size_t i = 0; i < kResultFiles.size(); i++) {
+        SCOPED_TRACE(kResultFiles[i]);
+        std::string golden = Golden(kResultFiles[i]);
+        size_t bodyAt = golden.find(">seq1");
+        size_t totalAt = golden.rfind(totals[i == 0 ? 0 : 1]);
+        ASSERT_NE(bodyAt, std::string::npos);
+        std::string heading = golden.substr(0, bodyAt);
+        std::string body = golden.substr(bodyAt, totalAt - bodyAt);
+
+        std::string text = Result(kResultFiles[i]);
+        const std::string& earlier = before[kResultFiles[i]];
+        ASSERT_TRUE(StartsWith(text, earlier + heading));
+        size_t at = earlier.size() + heading.size();
+        int records = 0;
+        while (at < text.size()) {
+            std::string expected = body;
+            for (size_t p = expected.find(">seq1"); p != std::string::npos; p = expected.find(">seq1", p))
+                expected.replace(p, 5, ">r" + std::to_string(records + 1));
+            ASSERT_EQ(text.compare(at, expected.size(), expected), 0) << "record " << records + 1;
+            at += expected.size();
+            records++;
+        }
+        if (scanned < 0) scanned = records;
+        EXPECT_EQ(records, scanned) << "the files hold different records";
+    }
+    EXPECT_GT(scanned, 0);
+    EXPECT_LT(scanned, kRecords);
+}
+
+// ---------------------------------------------------------------------------
+// Found by fuzzing the FASTA reader
+
+// Letters before the first header are dropped, so they must not count
+// towards the length bound of a record; without any header they are the
+// record and the bound refuses it.
+TEST(FaultFastaReader, TextBeforeTheFirstHeaderIsNotMeasuredAgainstTheBound) {
+    testutil::TempDir dir;
+    const std::string preamble = "junkicggaatcgagggaccctgg\nactataatcgcacaacgagaccgggttgcgaagtcagg\n";
+    std::string path = testutil::WriteFile(dir.Path("preamble.fa"), preamble + ">r1 x\nACGT12AC\n>r2\nacg");
+    FastaReader reader(path, 16);
+    std::vector<std::pair<std::string, std::string>> records;
+    std::string name, seq;
+    while (reader.ReadRecord(name, seq)) records.emplace_back(name, seq);
+    std::vector<std::pair<std::string, std::string>> expected = {{">r1 x", "ACGT"}, {">r2", "ACG"}};
+    EXPECT_EQ(records, expected);
+
+    std::string headless = testutil::WriteFile(dir.Path("headless.fa"), preamble);
+    FastaReader refused(headless, 16);
+    try {
+        refused.ReadRecord(name, seq);
+        ADD_FAILURE() << "a file without header over the bound was read";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(headless), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
