@@ -4,9 +4,6 @@
 // name that starts with '>' (or is empty) and holds no line feed, and a
 // sequence of upper-case letters only; a small bound changes nothing for
 // a file whose records all fit, and refuses the file otherwise.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -17,33 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "FuzzUtil.h"
 #include "scanner/FastaReader.h"
 
 namespace {
 
-// An in-memory file whose path the reader opens like any other.
-class MemFile {
-public:
-    MemFile() {
-        m_fd = memfd_create("fasta", 0);
-        if (m_fd < 0) abort();
-        m_path = "/proc/self/fd/" + std::to_string(m_fd);
-    }
-    const std::string& Write(const uint8_t* data, size_t size) {
-        if (ftruncate(m_fd, 0) != 0) abort();
-        size_t done = 0;
-        while (done < size) {
-            ssize_t n = pwrite(m_fd, data + done, size - done, static_cast<off_t>(done));
-            if (n <= 0) abort();
-            done += static_cast<size_t>(n);
-        }
-        return m_path;
-    }
-
-private:
-    int m_fd;
-    std::string m_path;
-};
+using fuzzutil::Check;
+using fuzzutil::MemFile;
 
 using Records = std::vector<std::pair<std::string, std::string>>;
 
@@ -59,19 +36,12 @@ bool ReadAll(const std::string& path, size_t maxLength, Records& out) {
     }
 }
 
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        fprintf(stderr, "broken invariant: %s\n", what);
-        abort();
-    }
-}
-
 const size_t kSmallBound = 16;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static MemFile file;
+    static MemFile file("fasta");
     const std::string& path = file.Write(data, size);
 
     Records all;

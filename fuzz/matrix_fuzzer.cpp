@@ -3,9 +3,6 @@
 // give K matrices of positive widths whose entries are positive, finite
 // probabilities summing to 1 in every row; a file it refuses must raise
 // the reader's error and leave no matrix behind.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,46 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "FuzzUtil.h"
 #include "scanner/GibbsDP.h"
 
 namespace {
 
-// An in-memory file whose path the reader opens like any other.
-class MemFile {
-public:
-    MemFile() {
-        m_fd = memfd_create("matrix", 0);
-        if (m_fd < 0) abort();
-        m_path = "/proc/self/fd/" + std::to_string(m_fd);
-    }
-    const std::string& Write(const uint8_t* data, size_t size) {
-        if (ftruncate(m_fd, 0) != 0) abort();
-        size_t done = 0;
-        while (done < size) {
-            ssize_t n = pwrite(m_fd, data + done, size - done, static_cast<off_t>(done));
-            if (n <= 0) abort();
-            done += static_cast<size_t>(n);
-        }
-        return m_path;
-    }
-
-private:
-    int m_fd;
-    std::string m_path;
-};
-
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        fprintf(stderr, "broken invariant: %s\n", what);
-        abort();
-    }
-}
+using fuzzutil::Check;
+using fuzzutil::MemFile;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    static MemFile file;
+    static MemFile file("matrix");
     const int K = 1 + data[0] % 8;
     const std::string& path = file.Write(data + 1, size - 1);
 

@@ -7,7 +7,6 @@
 // Each input is scanned on both strands and on the forward strand only,
 // with the result files in a temporary folder, removed after every run.
 // A scan that succeeds must have closed its result files with the totals.
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <climits>
@@ -22,34 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "FuzzUtil.h"
 #include "scanner/FastaReader.h"
 #include "scanner/GibbsDP.h"
 
 namespace {
 
-// An in-memory file whose path the scanner opens like any other.
-class MemFile {
-public:
-    explicit MemFile(const char* name) {
-        m_fd = memfd_create(name, 0);
-        if (m_fd < 0) abort();
-        m_path = "/proc/self/fd/" + std::to_string(m_fd);
-    }
-    const std::string& Write(const uint8_t* data, size_t size) {
-        if (ftruncate(m_fd, 0) != 0) abort();
-        size_t done = 0;
-        while (done < size) {
-            ssize_t n = pwrite(m_fd, data + done, size - done, static_cast<off_t>(done));
-            if (n <= 0) abort();
-            done += static_cast<size_t>(n);
-        }
-        return m_path;
-    }
-
-private:
-    int m_fd;
-    std::string m_path;
-};
+using fuzzutil::Check;
+using fuzzutil::MemFile;
 
 // The folder of the result files, made once and removed at exit.
 class ResultFolder {
@@ -69,13 +48,6 @@ private:
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void Check(bool ok, const char* what) {
-    if (!ok) {
-        fprintf(stderr, "broken invariant: %s\n", what);
-        abort();
-    }
 }
 
 // The letters the FASTA file holds, or -1 when the reader refuses it.

@@ -8,17 +8,11 @@
 // command-line echo at the head of the module file does not depend on where
 // the build lives (also when a tool such as valgrind runs the child and
 // hands it the path it was started with).
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zlib.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -26,6 +20,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "RunBinary.h"
+#include "TestUtil.h"
 
 namespace {
 
@@ -51,12 +48,6 @@ std::string ReadFile(const fs::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    ASSERT_TRUE(out.good()) << "can't write " << path;
 }
 
 Words Concat(Words a, const Words& b) {
@@ -101,93 +92,39 @@ std::string Gzip(const std::string& text) {
     return out;
 }
 
-struct RunResult {
-    int status = -1;  // exit status, or 128 + signal number
-    std::string out;
-    std::string err;
-};
-
-// Every file in a folder with its content; a folder is marked as such.
-using Snapshot = std::map<std::string, std::string>;
+using testutil::RunResult;
+using testutil::Snapshot;
 
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ferolith-e2e-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr) << "can't make a temporary folder";
-        m_root = pattern;
-        m_work = m_root / "work";
         fs::create_directory(m_work);
         fs::create_symlink(FEROLITH_BINARY, m_work / kProgram);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
     }
 
     // Runs ./Ferolith with the words in the work folder.
     RunResult Run(const Words& args) {
-        std::vector<std::string> words{"./Ferolith"};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(&word[0]);
-        argv.push_back(nullptr);
-        // Everything the child needs is prepared before the fork.
-        const std::string outPath = (m_root / "stdout").string();
-        const std::string errPath = (m_root / "stderr").string();
-        const std::string workPath = m_work.string();
-
-        RunResult result;
-        pid_t pid = fork();
-        if (pid < 0) {
-            ADD_FAILURE() << "fork failed";
-            return result;
-        }
-        if (pid == 0) {
-            int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(workPath.c_str()) != 0)
-                _exit(126);
-            execv("./Ferolith", argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0) {
-            if (errno != EINTR) {
-                ADD_FAILURE() << "waitpid failed";
-                return result;
-            }
-        }
-        if (WIFEXITED(status))
-            result.status = WEXITSTATUS(status);
-        else if (WIFSIGNALED(status))
-            result.status = 128 + WTERMSIG(status);
-        result.out = ReadFile(outPath);
-        result.err = ReadFile(errPath);
-        return result;
+        return testutil::RunBinary("./Ferolith", Concat({"./Ferolith"}, args), m_work.string(),
+                                   (m_root / "stdout").string(), (m_root / "stderr").string());
     }
 
     fs::path Work(const std::string& name) const { return m_work / name; }
     std::string Result(const std::string& name) const { return ReadFile(m_work / name); }
-    void Put(const std::string& name, const std::string& text) const { WriteFile(m_work / name, text); }
+    void Put(const std::string& name, const std::string& text) const {
+        testutil::WriteFile((m_work / name).string(), text);
+    }
     void CopyIn(const fs::path& from, const std::string& name) const { fs::copy_file(from, m_work / name); }
     void CopyMinimal() const {
         CopyIn(kMinimalDir / "seq.fa", "seq.fa");
         CopyIn(kMinimalDir / "pwm.txt", "pwm.txt");
     }
 
-    Snapshot Take() const {
-        Snapshot files;
-        for (const fs::directory_entry& entry : fs::directory_iterator(m_work)) {
-            std::string name = entry.path().filename().string();
-            if (name == kProgram) continue;
-            files[name] = entry.is_directory() ? "<folder>" : ReadFile(entry.path());
-        }
-        return files;
-    }
+    // The work folder's files, without the link to the binary.
+    Snapshot Take() const { return testutil::TakeSnapshot(m_work, kProgram); }
 
-    fs::path m_root;
-    fs::path m_work;
+    testutil::TempDir m_dir{"ferolith-e2e"};
+    const fs::path m_root = m_dir.Path();
+    const fs::path m_work = m_root / "work";
 };
 
 std::string Golden(const std::string& set, const std::string& file) { return ReadFile(kGoldenDir / set / file); }

@@ -8,21 +8,11 @@
 // size limit (with SIGXFSZ ignored, so a write that reaches the limit fails
 // instead of killing the process) or, when the tests run as root, be made
 // the unprivileged user nobody, so that permission bits apply to it.
-#include <fcntl.h>
-#include <grp.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <ostream>
 #include <random>
 #include <stdexcept>
@@ -32,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RunBinary.h"
 #include "TestUtil.h"
 #include "scanner/FastaReader.h"
 
@@ -50,10 +41,11 @@ const Words kResultFiles = {"ex_module.txt", "ex_motif1.txt", "ex_motif2.txt"};
 // The minimal example's sequence: one module and three sites.
 const std::string kSeq = "CAGTCATGCACTGATCAGCTCTTACGGGAAGTAACTAGTCAGTACGATCGATCA";
 
-const uid_t kNobody = 65534;
-const int kCannotDropPrivileges = 125;
-
+using testutil::ChildSetup;
+using testutil::kCannotDropPrivileges;
 using testutil::ReadFile;
+using testutil::RunResult;
+using testutil::Snapshot;
 
 // What a complete run of the minimal example appends to a result file. The
 // binary is started with its own path as argv[0] (as valgrind starts a
@@ -90,37 +82,18 @@ std::string RandomBytes(size_t n, unsigned seed) {
     return bytes;
 }
 
-// How the child is set up before it starts the binary.
-struct ChildSetup {
-    rlim_t fileSizeLimit = RLIM_INFINITY;
-    bool unprivileged = false;  // run as nobody when the tests run as root
-};
-
-struct RunResult {
-    int status = -1;  // exit status, or 128 + signal number
-    std::string out;
-    std::string err;
-};
-
-// Every file in a folder with its content.
-using Snapshot = std::map<std::string, std::string>;
-
 class Fault : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "ferolith-fault-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr) << "can't make a temporary folder";
-        m_root = pattern;
-        m_work = m_root / "work";
         fs::create_directory(m_work);
         // Readable by an unprivileged child.
         fs::permissions(m_root, fs::perms(0755));
         fs::permissions(m_work, fs::perms(0755));
     }
     void TearDown() override {
+        // Writable again, so that the temporary folder can be removed.
         std::error_code ignored;
         fs::permissions(m_work, fs::perms(0755), ignored);
-        fs::remove_all(m_root, ignored);
     }
 
     // Runs the binary with the words in the work folder.
@@ -135,50 +108,8 @@ protected:
         }
         std::vector<std::string> words{binary};
         words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words) argv.push_back(&word[0]);
-        argv.push_back(nullptr);
-        // Everything the child needs is prepared before the fork.
-        const std::string outPath = (m_root / "stdout").string();
-        const std::string errPath = (m_root / "stderr").string();
-        const std::string workPath = m_work.string();
-        const bool drop = setup.unprivileged && geteuid() == 0;
-
-        RunResult result;
-        pid_t pid = fork();
-        if (pid < 0) {
-            ADD_FAILURE() << "fork failed";
-            return result;
-        }
-        if (pid == 0) {
-            int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(workPath.c_str()) != 0)
-                _exit(126);
-            if (drop && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
-                _exit(kCannotDropPrivileges);
-            if (setup.fileSizeLimit != RLIM_INFINITY) {
-                signal(SIGXFSZ, SIG_IGN);  // stays ignored across execv
-                struct rlimit limit = {setup.fileSizeLimit, setup.fileSizeLimit};
-                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
-            }
-            execv(binary.c_str(), argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0) {
-            if (errno != EINTR) {
-                ADD_FAILURE() << "waitpid failed";
-                return result;
-            }
-        }
-        if (WIFEXITED(status))
-            result.status = WEXITSTATUS(status);
-        else if (WIFSIGNALED(status))
-            result.status = 128 + WTERMSIG(status);
-        result.out = ReadFile(outPath);
-        result.err = ReadFile(errPath);
-        return result;
+        return testutil::RunBinary(binary, words, m_work.string(), (m_root / "stdout").string(),
+                                   (m_root / "stderr").string(), setup);
     }
 
     fs::path Work(const std::string& name) const { return m_work / name; }
@@ -195,17 +126,11 @@ protected:
         for (const std::string& file : kResultFiles) Put(file, "earlier results in " + file + "\n");
     }
 
-    Snapshot Take() const {
-        Snapshot files;
-        for (const fs::directory_entry& entry : fs::directory_iterator(m_work)) {
-            std::string name = entry.path().filename().string();
-            files[name] = entry.is_directory() ? "<folder>" : ReadFile(entry.path().string());
-        }
-        return files;
-    }
+    Snapshot Take() const { return testutil::TakeSnapshot(m_work); }
 
-    fs::path m_root;
-    fs::path m_work;
+    testutil::TempDir m_dir{"ferolith-fault"};
+    const fs::path m_root = m_dir.Path();
+    const fs::path m_work = m_root / "work";
 };
 
 // A failed run: one line on standard error naming what went wrong, status 1.

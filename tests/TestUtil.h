@@ -17,12 +17,12 @@
 
 namespace testutil {
 
-// A fresh folder under the system's temporary folder, removed with all its
-// content when the object goes.
+// A fresh folder under the system's temporary folder, named after prefix,
+// removed with all its content when the object goes.
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ferolith-test-XXXXXX").string();
+    explicit TempDir(const std::string& prefix = "ferolith-test") {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         std::vector<char> buf(pattern.begin(), pattern.end());
         buf.push_back('\0');
         if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed for " + pattern);

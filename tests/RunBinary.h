@@ -1,0 +1,115 @@
+// Running the built Ferolith binary as a child process, for the end-to-end
+// and fault tests: the child is started with fork and execv, never through
+// a shell, in a work folder, with its standard output and standard error
+// captured to files; and a snapshot of a folder, to tell whether a run
+// changed it.
+#ifndef FEROLITH_TESTS_RUNBINARY_H
+#define FEROLITH_TESTS_RUNBINARY_H
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "TestUtil.h"
+
+namespace testutil {
+
+// The user the child becomes when it is to run unprivileged.
+inline constexpr uid_t kNobody = 65534;
+// The exit status of a child that could not become that user.
+inline constexpr int kCannotDropPrivileges = 125;
+
+// How the child is set up before it starts the binary.
+struct ChildSetup {
+    // A file size limit; SIGXFSZ is ignored, so a write that reaches the
+    // limit fails instead of killing the process.
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+    bool unprivileged = false;  // run as nobody when the tests run as root
+};
+
+struct RunResult {
+    int status = -1;  // exit status, or 128 + signal number
+    std::string out;
+    std::string err;
+};
+
+// Runs binary with argvWords (argv[0] included) in workDir, which is also
+// where a relative binary path is taken from. Standard output and standard
+// error go to the files outPath and errPath, which are read back into the
+// result.
+inline RunResult RunBinary(const std::string& binary, const std::vector<std::string>& argvWords,
+                           const std::string& workDir, const std::string& outPath, const std::string& errPath,
+                           const ChildSetup& setup = ChildSetup()) {
+    // Everything the child needs is prepared before the fork.
+    std::vector<std::string> words = argvWords;
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    const bool drop = setup.unprivileged && geteuid() == 0;
+
+    RunResult result;
+    pid_t pid = fork();
+    if (pid < 0) {
+        ADD_FAILURE() << "fork failed";
+        return result;
+    }
+    if (pid == 0) {
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(workDir.c_str()) != 0) _exit(126);
+        if (drop && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+            _exit(kCannotDropPrivileges);
+        if (setup.fileSizeLimit != RLIM_INFINITY) {
+            signal(SIGXFSZ, SIG_IGN);  // stays ignored across execv
+            struct rlimit limit = {setup.fileSizeLimit, setup.fileSizeLimit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+        }
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            ADD_FAILURE() << "waitpid failed";
+            return result;
+        }
+    }
+    if (WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        result.status = 128 + WTERMSIG(status);
+    result.out = ReadFile(outPath);
+    result.err = ReadFile(errPath);
+    return result;
+}
+
+// Every file in a folder with its content; a folder is marked as such.
+using Snapshot = std::map<std::string, std::string>;
+
+// The snapshot of folder, leaving out the entry named skipName (none when
+// it is empty).
+inline Snapshot TakeSnapshot(const std::filesystem::path& folder, const std::string& skipName = "") {
+    Snapshot files;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (!skipName.empty() && name == skipName) continue;
+        files[name] = entry.is_directory() ? "<folder>" : ReadFile(entry.path().string());
+    }
+    return files;
+}
+
+}  // namespace testutil
+
+#endif
