@@ -12,11 +12,19 @@
 
 #include "../base/CString.h"
 
-// The rows whose best path ends with a module window ending there, in
-// increasing order, with the window score of each.
+// The choice flag of every row of a sequence (1: the best path through the
+// row ends with a module window that ends there), one bit a row, and the
+// window score of each flagged row, in row order.
 struct ModuleChoices {
-    std::vector<int> rows;
+    std::vector<unsigned long long> flags;
     std::vector<double> windowScores;
+
+    explicit ModuleChoices(int n) : flags((static_cast<size_t>(n) + 63) / 64) {}
+    void Flag(int i, double windowScore) {
+        flags[i >> 6] |= 1ULL << (i & 63);
+        windowScores.push_back(windowScore);
+    }
+    bool IsFlagged(int i) const { return (flags[i >> 6] >> (i & 63)) & 1; }
 };
 
 // One decoded binding site, a node of a motif's site list.

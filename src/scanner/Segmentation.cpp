@@ -6,9 +6,9 @@
 //
 // One forward pass computes each row's scores, the module prefix
 // log-likelihood A, the window score M and the best-path score V, keeping
-// only the last rows of A and V in rings; of the choice flags it keeps the
-// rows whose best path ends with a module window, with their window
-// scores. The traceback recomputes the score rows of each module window.
+// only the last rows of A and V in rings, the choice flag of every row as
+// one bit, and the window score of the flagged rows only. The traceback
+// recomputes the score rows of each module window.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -33,7 +33,7 @@ void CGibbsDP::ApproxScanCurSeq(double x, double* weights, double** /*matrices*/
     const int blockRows = 256;
     size_t stride = 2 * K + 1;
     std::vector<double> block(blockRows * stride);
-    ModuleChoices choices;
+    ModuleChoices choices(n);
 
     double logBg = m_logWeight[K];
     double logStay = log(1 - x), logEnter = log(x);
@@ -61,8 +61,7 @@ void CGibbsDP::ApproxScanCurSeq(double x, double* weights, double** /*matrices*/
             V[i & mask] = b;
         } else {  // a tie, or a value that is not a number, goes to the module
             V[i & mask] = u;
-            choices.rows.push_back(i);
-            choices.windowScores.push_back(M);
+            choices.Flag(i, M);
         }
     }
     MaximizeModule(choices, x, weights, n);
@@ -72,15 +71,16 @@ void CGibbsDP::MaximizeModule(const ModuleChoices& choices, double /*x*/, double
     int a = std::min(m_nModuleLen, n);
     size_t stride = 2 * m_nMotifNum + 1;
     std::vector<double> window(static_cast<size_t>(a) * stride);
-    // Walk back from the sequence end: rows without a module flag are
-    // background and stepped over one by one, so jump straight to the
-    // nearest flagged row at or before i.
-    long p = static_cast<long>(choices.rows.size()) - 1;
+    // score: the index of the window score of the last flagged row at or
+    // before i.
+    long score = static_cast<long>(choices.windowScores.size()) - 1;
     int i = n - 1;
     while (i >= a - 1) {
-        while (p >= 0 && choices.rows[p] > i) p--;
-        if (p < 0) break;
-        i = choices.rows[p];
+        if (!choices.IsFlagged(i)) {
+            // Background rows; a word of 64 of them is passed at once.
+            i = ((i & 63) == 63 && choices.flags[i >> 6] == 0) ? i - 64 : i - 1;
+            continue;
+        }
         m_nModuleNum++;
         int start = i - a + 1;
         CalScoreRows(start, a, window.data());
@@ -89,10 +89,14 @@ void CGibbsDP::MaximizeModule(const ModuleChoices& choices, double /*x*/, double
             MODULEINFO* module = new MODULEINFO;
             module->strSites = sites;
             module->nStart = start;
-            module->dScore = choices.windowScores[p] - CalLogBgPr(0, a, window.data());
+            module->dScore = choices.windowScores[score] - CalLogBgPr(0, a, window.data());
             module->pNext = m_pModHead->pNext;
             m_pModHead->pNext = module;
         }
+        // Step over the window: its flagged rows are passed by.
+        score--;
+        for (int r = start; r < i; r++)
+            if (choices.IsFlagged(r)) score--;
         i = i - a;
     }
 }
