@@ -1,7 +1,8 @@
-# Sourced by example.sh and test.sh: makes sure the Debian packages the
-# build needs are installed. As root it installs what is missing with
-# apt-get; otherwise it prints the command to run and stops.
-packages=(cmake g++ make libgtest-dev zlib1g-dev)
+# Sourced by example.sh, test.sh and the CI scripts: makes sure the Debian
+# packages the build needs, and those a caller lists in extra_packages, are
+# installed. As root it installs what is missing with apt-get; otherwise it
+# prints the command to run and stops.
+packages=(cmake g++ make libgtest-dev zlib1g-dev ${extra_packages[@]+"${extra_packages[@]}"})
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
