@@ -121,7 +121,6 @@ public:
     std::vector<size_t> m_logMatrixStart;    // where motif k starts in m_logMatrix
     int m_nMaxWidth = 0;                     // widest motif
     double m_logBackground[20] = {};         // log of m_dBackground, N value where undefined
-    mutable std::vector<int> m_nearestN;     // working array of CalScoreRows
     std::vector<double> m_logWeight;         // log w[k], k = 0 .. K
     std::vector<double> m_logStrandWeight;   // log w[k] + log 0.5, k = 0 .. K-1
 };

@@ -70,8 +70,7 @@ void CGibbsDP::CalScoreRows(int first, int count, double* out) const {
     const int group = 4;
     // nearestN[r]: the last position at or before row first + r that holds
     // an N, or -1 - m_nMaxWidth when there is none within reach.
-    std::vector<int>& nearestN = m_nearestN;
-    nearestN.resize(count);
+    std::vector<int> nearestN(count);
     int lastN = -1 - m_nMaxWidth;
     for (int p = first - m_nMaxWidth + 1 > 0 ? first - m_nMaxWidth + 1 : 0; p < first; p++)
         if (IsN(s[p])) lastN = p;
