@@ -1,0 +1,33 @@
+// ResultWriter: one kind of output of a run. The run calls BeginRun once
+// before the scan (a writer finds an unwritable target there and throws,
+// before any output is written), Record once for every record in input
+// order, and EndRun once after the last record; a writer whose run failed
+// is destroyed without EndRun and leaves its targets as they were, as far
+// as its kind allows (the appended result files keep the records written
+// before the failure).
+#ifndef FEROLITH_OUTPUT_RESULTWRITER_H
+#define FEROLITH_OUTPUT_RESULTWRITER_H
+
+#include <string>
+#include <vector>
+
+#include "scanner/RecordResult.h"
+
+// What every writer may need to know of the run.
+struct RunInfo {
+    std::string cmdLine;                  // the command-line echo of the module file
+    int moduleLen = 200;                  // L
+    bool bothStrands = true;              // both strands or forward only
+    std::vector<std::string> motifIds;    // K entries; empty strings when unknown
+    std::vector<std::string> motifNames;  // K entries; the matrix number "1".."K" when the file gives no name
+};
+
+class ResultWriter {
+public:
+    virtual ~ResultWriter() = default;
+    virtual void BeginRun(const RunInfo& run) = 0;
+    virtual void Record(const RecordResult& record) = 0;
+    virtual void EndRun() = 0;
+};
+
+#endif
