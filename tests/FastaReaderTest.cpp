@@ -21,9 +21,11 @@ using Records = std::vector<std::pair<std::string, std::string>>;
 Records ReadAll(const std::string& path, size_t maxLength = INT_MAX) {
     FastaReader reader(path, maxLength);
     Records out;
-    std::string name = "stale", seq = "stale";
+    std::string name = "stale";
+    CString seq;
+    seq = "stale";
     while (reader.ReadRecord(name, seq)) {
-        out.emplace_back(name, seq);
+        out.emplace_back(name, std::string(seq.m_pBuf ? seq.m_pBuf : "", seq.GetLength()));
         if (out.size() > 100000) {
             ADD_FAILURE() << "the reader does not stop";
             break;

@@ -362,8 +362,9 @@ TEST(FaultFastaReader, TextBeforeTheFirstHeaderIsNotMeasuredAgainstTheBound) {
     std::string path = testutil::WriteFile(dir.Path("preamble.fa"), preamble + ">r1 x\nACGT12AC\n>r2\nacg");
     FastaReader reader(path, 16);
     std::vector<std::pair<std::string, std::string>> records;
-    std::string name, seq;
-    while (reader.ReadRecord(name, seq)) records.emplace_back(name, seq);
+    std::string name;
+    CString seq;
+    while (reader.ReadRecord(name, seq)) records.emplace_back(name, std::string(seq.m_pBuf, seq.GetLength()));
     std::vector<std::pair<std::string, std::string>> expected = {{">r1 x", "ACGT"}, {">r2", "ACG"}};
     EXPECT_EQ(records, expected);
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "TestUtil.h"
-#include "scanner/GibbsDP.h"
+#include "scanner/MatrixReader.h"
+#include "scanner/ScanModel.h"
 
 namespace {
 
@@ -20,22 +21,18 @@ struct Matrices {
 
 // Reads path as the weight-matrix file of a run with K motifs.
 Matrices ReadPwm(const std::string& path, int K) {
-    CGibbsDP dp;
-    dp.m_nMotifNum = K;
-    dp.m_pMotifWidth = new int[K]();
-    dp.m_strPWMFile = path.c_str();
-    std::vector<double*> table(K, nullptr);
     Matrices out;
     try {
-        dp.ReadInputPWM(table.data());
+        std::vector<MotifMatrix> read = ReadInputPWM(path);
+        CheckMatrixCount(read, K, path);
+        ScanModel model(read, 200, 0.0005, 1);
         for (int k = 0; k < K; k++) {
-            out.widths.push_back(dp.m_pMotifWidth[k]);
-            out.rows.emplace_back(table[k], table[k] + 4 * dp.m_pMotifWidth[k]);
+            out.widths.push_back(model.m_motifWidth[k]);
+            out.rows.push_back(model.m_matrix[k]);
         }
     } catch (const std::runtime_error& e) {
         out.error = e.what();
     }
-    for (double* m : table) delete[] m;
     return out;
 }
 
@@ -155,28 +152,8 @@ TEST(MatrixReader, MissingFileIsAnError) {
     EXPECT_NE(m.error.find(path), std::string::npos) << m.error;
     EXPECT_NE(m.error.find("No such file or directory"), std::string::npos) << m.error;
 
-    // No file name at all (no -M given).
-    CGibbsDP dp;
-    dp.m_pMotifWidth = new int[1]();
-    double* table[1] = {nullptr};
-    EXPECT_THROW(dp.ReadInputPWM(table), std::runtime_error);
-    delete[] table[0];
-}
-
-TEST(MatrixReader, InitializeAllocatesThePerMotifArrays) {
-    testutil::TempDir dir;
-    CGibbsDP dp;
-    dp.m_nMotifNum = 2;
-    dp.m_strPWMFile = testutil::WriteFile(dir.Path("m.pwm"), ">2\n1\t1\t1\t1\n1\t1\t1\t1\n>1\n1\t1\t1\t1\n").c_str();
-    std::vector<double*> table(2, nullptr);
-    dp.Initialize(table.data());
-    EXPECT_EQ(dp.m_pMotifWidth[0], 2);
-    EXPECT_EQ(dp.m_pMotifWidth[1], 1);
-    ASSERT_NE(dp.m_pSiteNum, nullptr);
-    ASSERT_NE(dp.m_ppSiteHead, nullptr);
-    EXPECT_EQ(dp.m_ppSiteHead[0], nullptr);
-    EXPECT_EQ(dp.m_ppSiteHead[1], nullptr);
-    for (double* m : table) delete[] m;
+    // No file name at all.
+    EXPECT_THROW(ReadInputPWM(""), std::runtime_error);
 }
 
 }  // namespace

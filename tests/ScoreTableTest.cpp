@@ -52,10 +52,10 @@ TEST(ScoreTable, WorkedExample) {
     EXPECT_EQ(t[4], std::log(0.1) + std::log(0.1));  // GT: G against row 0, T against row 1
     EXPECT_EQ(t[5], 0.0);                            // C always follows A
 
-    EXPECT_EQ(scanner.dp.CalLogBgPr(0, 2, t.data()), std::log(0.5) + 0.0);
-    EXPECT_EQ(scanner.dp.CalLogBgPr(1, 1, t.data()), 0.0);
-    EXPECT_EQ(scanner.dp.CalLogBgPr(1, 0, t.data()), 0.0);
-    EXPECT_EQ(scanner.dp.CalLogBgPr(1, -3, t.data()), 0.0);
+    EXPECT_EQ(scanner.dp().CalLogBgPr(0, 2, t.data()), std::log(0.5) + 0.0);
+    EXPECT_EQ(scanner.dp().CalLogBgPr(1, 1, t.data()), 0.0);
+    EXPECT_EQ(scanner.dp().CalLogBgPr(1, 0, t.data()), 0.0);
+    EXPECT_EQ(scanner.dp().CalLogBgPr(1, -3, t.data()), 0.0);
 }
 
 TEST(ScoreTable, AnNBlanksTheWordsAndPairsThatHoldIt) {
@@ -121,7 +121,7 @@ TEST(ScoreTable, ForwardOnlyBlanksEveryReverseColumn) {
 // or "" when none does.
 std::string FirstMismatch(TestScanner& scanner, const std::string& seq, const std::vector<std::vector<double>>& matrices,
                           const std::vector<double>& table) {
-    CGibbsDP& dp = scanner.dp;
+    CGibbsDP& dp = scanner.dp();
     int K = scanner.K(), stride = scanner.Stride();
     std::vector<double> row(stride);
     std::ostringstream out;

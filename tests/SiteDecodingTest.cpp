@@ -35,19 +35,15 @@ std::string RandomBases(std::mt19937& rng, int n, const std::string& letters = "
 // the window's rows of the score table. The module length L sets the
 // mixture weights; a short one makes clear sites clearer still.
 std::string Decode(TestScanner& scanner, std::vector<double>& table, int end, int len, int L = 30) {
-    std::vector<double> w = scanner.Weights(L);
+    scanner.Weights(L);
     double* window = table.data() + static_cast<size_t>(end - len + 1) * scanner.Stride();
-    CString sites = scanner.dp.SampleSites(w.data(), window, end, len);
+    CString sites = scanner.dp().SampleSites(window, end, len, scanner.sites);
     return std::string(sites.m_pBuf ? sites.m_pBuf : "", sites.m_nLen);
 }
 
 // Empties the site lists and the counters between two windows.
 void ClearSites(TestScanner& scanner) {
-    for (int k = 0; k < scanner.K(); k++) {
-        CGibbsDP::DelSiteHead(scanner.dp.m_ppSiteHead[k]->pNext);
-        scanner.dp.m_ppSiteHead[k]->pNext = nullptr;
-        scanner.dp.m_pSiteNum[k] = 0;
-    }
+    scanner.sites.clear();
 }
 
 const std::string kMotifA = "ACGGTCA";  // not its own reverse complement
@@ -64,12 +60,12 @@ TEST(SiteDecoding, ReverseSiteIsRecordedWithItsReverseComplement) {
     EXPECT_EQ(Decode(scanner, table, 79, 80), "-1(30)");
     auto sites = scanner.Sites(0);
     ASSERT_EQ(sites.size(), 1u);
-    EXPECT_EQ(sites[0]->nPos, 30);
-    EXPECT_EQ(sites[0]->nStrand, 0);
-    EXPECT_STREQ(sites[0]->strSite.m_pBuf, kMotifA.c_str());
-    EXPECT_GT(sites[0]->dScore, 0.5);
-    EXPECT_LE(sites[0]->dScore, 1.0);
-    EXPECT_EQ(scanner.dp.m_pSiteNum[0], 1);
+    EXPECT_EQ(sites[0]->pos, 30);
+    EXPECT_EQ(sites[0]->strand, 0);
+    EXPECT_EQ(sites[0]->letters, kMotifA);
+    EXPECT_GT(sites[0]->score, 0.5);
+    EXPECT_LE(sites[0]->score, 1.0);
+    EXPECT_EQ(static_cast<int>(scanner.Sites(0).size()), 1);
 }
 
 TEST(SiteDecoding, PalindromeChosenIsRecordedForward) {
@@ -83,8 +79,8 @@ TEST(SiteDecoding, PalindromeChosenIsRecordedForward) {
     EXPECT_EQ(Decode(scanner, table, 39, 40), "+1(12)");
     auto sites = scanner.Sites(0);
     ASSERT_EQ(sites.size(), 1u);
-    EXPECT_EQ(sites[0]->nStrand, 1);
-    EXPECT_STREQ(sites[0]->strSite.m_pBuf, kPalindrome.c_str());
+    EXPECT_EQ(sites[0]->strand, 1);
+    EXPECT_EQ(sites[0]->letters, kPalindrome);
 }
 
 // Two motifs planted on both strands in a window that does not start at 0.
@@ -109,18 +105,18 @@ TEST(SiteDecoding, SiteStringAndListsRunInPositionOrder) {
     auto a = scanner.Sites(0), b = scanner.Sites(1);
     ASSERT_EQ(a.size(), 2u);
     ASSERT_EQ(b.size(), 2u);
-    EXPECT_EQ(a[0]->nPos, 5);
-    EXPECT_EQ(a[0]->nStrand, 1);
-    EXPECT_EQ(a[1]->nPos, 40);
-    EXPECT_EQ(a[1]->nStrand, 0);
-    EXPECT_EQ(b[0]->nPos, 20);
-    EXPECT_EQ(b[0]->nStrand, 0);
-    EXPECT_EQ(b[1]->nPos, 55);
-    EXPECT_EQ(b[1]->nStrand, 1);
-    for (auto* s : a) EXPECT_STREQ(s->strSite.m_pBuf, kMotifA.c_str());
-    for (auto* s : b) EXPECT_STREQ(s->strSite.m_pBuf, kMotifB.c_str());
-    EXPECT_EQ(scanner.dp.m_pSiteNum[0], 2);
-    EXPECT_EQ(scanner.dp.m_pSiteNum[1], 2);
+    EXPECT_EQ(a[0]->pos, 5);
+    EXPECT_EQ(a[0]->strand, 1);
+    EXPECT_EQ(a[1]->pos, 40);
+    EXPECT_EQ(a[1]->strand, 0);
+    EXPECT_EQ(b[0]->pos, 20);
+    EXPECT_EQ(b[0]->strand, 0);
+    EXPECT_EQ(b[1]->pos, 55);
+    EXPECT_EQ(b[1]->strand, 1);
+    for (auto* s : a) EXPECT_EQ(s->letters, kMotifA);
+    for (auto* s : b) EXPECT_EQ(s->letters, kMotifB);
+    EXPECT_EQ(static_cast<int>(scanner.Sites(0).size()), 2);
+    EXPECT_EQ(static_cast<int>(scanner.Sites(1).size()), 2);
 }
 
 TEST(SiteDecoding, ForwardOnlyFindsForwardSitesAndReadsNoReverseColumn) {
@@ -136,7 +132,7 @@ TEST(SiteDecoding, ForwardOnlyFindsForwardSitesAndReadsNoReverseColumn) {
     ClearSites(scanner);
     EXPECT_EQ(Decode(scanner, table, 69, 67), "+1(5)+2(55)");
     for (int k = 0; k < 2; k++)
-        for (auto* s : scanner.Sites(k)) EXPECT_EQ(s->nStrand, 1);
+        for (auto* s : scanner.Sites(k)) EXPECT_EQ(s->strand, 1);
 }
 
 TEST(SiteDecoding, WindowEdges) {
@@ -168,7 +164,7 @@ TEST(SiteDecoding, WindowShorterThanTheNarrowestMotifHasNoSite) {
     EXPECT_EQ(Decode(scanner, table, 8, 1), "NULL");
     EXPECT_TRUE(scanner.Sites(0).empty());
     EXPECT_TRUE(scanner.Sites(1).empty());
-    EXPECT_EQ(scanner.dp.m_pSiteNum[0], 0);
+    EXPECT_EQ(static_cast<int>(scanner.Sites(0).size()), 0);
     // A window exactly as wide as the word finds it.
     EXPECT_EQ(Decode(scanner, table, 8, 7), "+1(2)");
 }
@@ -257,7 +253,7 @@ TEST(SiteDecoding, SitesNeverOverlapNorLeaveTheWindow) {
             for (const Entry& e : entries) {
                 ASSERT_GE(e.motif, 0);
                 ASSERT_LT(e.motif, K);
-                int W = scanner.dp.m_pMotifWidth[e.motif];
+                int W = scanner.dp().m_pMotifWidth[e.motif];
                 EXPECT_GE(e.pos, nextFree) << text << ": a site overlaps the one before or starts before the window";
                 EXPECT_LE(e.pos + W - 1, end) << text << ": a site runs past the window";
                 if (!both) {
@@ -273,17 +269,17 @@ TEST(SiteDecoding, SitesNeverOverlapNorLeaveTheWindow) {
                     if (e.motif == k) ofMotif.push_back(e);
                 auto list = scanner.Sites(k);
                 ASSERT_EQ(list.size(), ofMotif.size()) << text << ", motif " << k + 1;
-                EXPECT_EQ(scanner.dp.m_pSiteNum[k], static_cast<int>(list.size()));
+                EXPECT_EQ(static_cast<int>(scanner.Sites(k).size()), static_cast<int>(list.size()));
                 for (size_t r = 0; r < list.size(); r++) {
-                    const SITEINFO* site = list[r];
-                    int W = scanner.dp.m_pMotifWidth[k];
-                    EXPECT_EQ(site->nPos, ofMotif[r].pos);
-                    EXPECT_EQ(site->nStrand, ofMotif[r].forward);
-                    std::string word = seq.substr(site->nPos, W);
+                    const SiteResult* site = list[r];
+                    int W = scanner.dp().m_pMotifWidth[k];
+                    EXPECT_EQ(site->pos, ofMotif[r].pos);
+                    EXPECT_EQ(site->strand, ofMotif[r].forward);
+                    std::string word = seq.substr(site->pos, W);
                     EXPECT_EQ(word.find('N'), std::string::npos) << "a word holding N was chosen";
-                    EXPECT_EQ(std::string(site->strSite.m_pBuf), site->nStrand ? word : RevComp(word));
-                    EXPECT_GT(site->dScore, 0.0);
-                    EXPECT_LE(site->dScore, 1.0 + 1e-12);
+                    EXPECT_EQ(site->letters, site->strand ? word : RevComp(word));
+                    EXPECT_GT(site->score, 0.0);
+                    EXPECT_LE(site->score, 1.0 + 1e-12);
                 }
                 records += static_cast<int>(list.size());
             }
@@ -389,12 +385,12 @@ TEST(SiteDecoding, FollowsTheWalkBackExactly) {
                          std::to_string(end) + ", L " + std::to_string(L));
             ClearSites(scanner);
             std::vector<Site> expected;
-            std::string expectedText = WalkBack(scanner.dp, table.data() + static_cast<size_t>(end - len + 1) * scanner.Stride(),
+            std::string expectedText = WalkBack(scanner.dp(), table.data() + static_cast<size_t>(end - len + 1) * scanner.Stride(),
                                                 end, len, scanner.Weights(L), expected);
             EXPECT_EQ(Decode(scanner, table, end, len, L), expectedText);
             std::vector<Site> got;
             for (int k = 0; k < scanner.K(); k++)
-                for (const SITEINFO* site : scanner.Sites(k)) got.push_back({k, site->nPos, site->nStrand, site->dScore});
+                for (const SiteResult* site : scanner.Sites(k)) got.push_back({k, site->pos, site->strand, site->score});
             std::sort(got.begin(), got.end(), [](const Site& a, const Site& b) { return a.pos < b.pos; });
             EXPECT_EQ(got, expected);
         }

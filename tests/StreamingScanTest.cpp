@@ -1,12 +1,14 @@
-// The scanner computes each record in one forward pass with rolling
-// buffers, recomputing rows where it needs them again, and skips library
-// calls whose result it knows. These tests hold it against the
-// straightforward computation written out here: the whole score table
-// built word by word with CalLogMotifPr and Reverse, the module prefix
-// array over the whole sequence, the window scores, best-path scores and
-// choice flags as whole arrays, the traceback and the site decoding over
-// them, every log-space sum computed in full. Both must write
-// byte-identical result files.
+// The scan as the run does it (one forward pass with rolling buffers,
+// score rows computed a block at a time, by helper threads ahead of the
+// recursion for long records, records scanned by several threads,
+// windows recomputed where needed, library calls skipped where their
+// result is known) held against the straightforward computation written
+// out here, the one reference implementation of the scan in the tests: the
+// whole score table built word by word with CalLogMotifPr and Reverse, the
+// module prefix array over the whole sequence, the window scores,
+// best-path scores and choice flags as whole arrays, the traceback and the
+// site decoding over them, every log-space sum computed in full. Both must
+// find the same modules and sites, every number the same double.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,12 +25,15 @@
 
 #include "base/Nucleotide.h"
 #include "scanner/FastaReader.h"
+#include "run/RecordPipeline.h"
 #include "scanner/GibbsDP.h"
+#include "scanner/MatrixReader.h"
 
 namespace {
 
 // The score table of a whole sequence, word by word.
-std::vector<double> ReferenceTable(CGibbsDP& g, double** matrices) {
+std::vector<double> ReferenceTable(CGibbsDP& g) {
+    const auto& matrices = g.m_model.m_matrix;
     int n = g.m_nSeqLen, K = g.m_nMotifNum;
     size_t stride = 2 * K + 1;
     std::vector<double> T(n * stride);
@@ -45,8 +50,8 @@ std::vector<double> ReferenceTable(CGibbsDP& g, double** matrices) {
                 row[2 * k] = row[2 * k + 1] = -2000;
                 continue;
             }
-            row[2 * k] = g.CalLogMotifPr(word, matrices[k]);
-            row[2 * k + 1] = g.m_bBothStrands ? g.CalLogMotifPr(Reverse(word), matrices[k]) : -2000;
+            row[2 * k] = g.CalLogMotifPr(word, matrices[k].data());
+            row[2 * k + 1] = g.m_bBothStrands ? g.CalLogMotifPr(Reverse(word), matrices[k].data()) : -2000;
         }
         auto bg = [&](int index) {
             double v = g.m_dBackground[index];
@@ -84,7 +89,7 @@ double PlainMotifFold(const CGibbsDP& g, const double* row, int t, double acc, c
 }
 
 // Site decoding of the window of rows end - len + 1 .. end.
-CString PlainSites(CGibbsDP& g, const double* weights, const std::vector<double>& T, int end, int len) {
+std::vector<SiteResult> PlainSites(CGibbsDP& g, const double* weights, const std::vector<double>& T, int end, int len) {
     int K = g.m_nMotifNum;
     size_t stride = 2 * K + 1;
     int s = end - len + 1;
@@ -98,7 +103,7 @@ CString PlainSites(CGibbsDP& g, const double* weights, const std::vector<double>
         F[t] = PlainMotifFold(g, row, t, F[t], F, weights);
     }
     int nCand = g.m_bBothStrands ? 2 * K : K;
-    CString sites;
+    std::vector<SiteResult> sites;
     for (int p = len - 1; p >= wMin - 1;) {
         std::vector<double> P(nCand + 1);
         for (int q = 0; q < nCand; q++) {
@@ -127,31 +132,27 @@ CString PlainSites(CGibbsDP& g, const double* weights, const std::vector<double>
         bool forward = !g.m_bBothStrands || best % 2 == 0;
         int pos = s + p - W + 1;
         CString word = g.m_strSeq.Mid(pos, W);
-        g.m_pSiteNum[k]++;
-        g.m_ppSiteHead[k]->pNext =
-            new SITEINFO{forward ? word : Reverse(word), pos, forward ? 1 : 0, P[best], g.m_ppSiteHead[k]->pNext};
-        std::string entry = (forward ? "+" : "-") + std::to_string(k + 1) + "(" + std::to_string(pos) + ")";
-        CString e;
-        e = entry.c_str();
-        sites = e + sites;
+        CString letters = forward ? word : Reverse(word);
+        sites.insert(sites.begin(), SiteResult{k, pos, forward ? 1 : 0, P[best], std::string(letters.m_pBuf)});
         p -= W;
     }
-    if (sites.m_nLen == 0) sites = "NULL";
     return sites;
 }
 
 // One record the straightforward way.
-void ReferenceRecord(CGibbsDP& g, double x, double* weights, double** matrices) {
-    int n = g.m_nSeqLen = g.m_strSeq.GetLength();
-    g.BuildBackground();
-    CGibbsDP::DelModHead(g.m_pModHead);
-    g.m_pModHead = new MODULEINFO{CString(), -1, 0, nullptr};
-    for (int k = 0; k < g.m_nMotifNum; k++) {
-        CGibbsDP::DelSiteHead(g.m_ppSiteHead[k]);
-        g.m_ppSiteHead[k] = new SITEINFO{CString(), 0, 0, 0, nullptr};
-    }
+RecordResult ReferenceRecord(CGibbsDP& g, size_t index, const std::string& name, const std::string& seq) {
+    CString s;
+    s = seq.c_str();
+    g.SetSequence(std::move(s));
+    RecordResult result;
+    result.index = index;
+    result.name = name;
+    int n = g.m_nSeqLen;
+    result.length = n;
+    const double* weights = g.m_model.m_weight.data();
+    double x = g.m_dModuleRate;
     if (n >= 2) {
-        std::vector<double> T = ReferenceTable(g, matrices);
+        std::vector<double> T = ReferenceTable(g);
         int K = g.m_nMotifNum;
         size_t stride = 2 * K + 1;
         std::vector<double> A(n), M(n), V(n);
@@ -181,127 +182,144 @@ void ReferenceRecord(CGibbsDP& g, double x, double* weights, double** matrices) 
                 i--;
                 continue;
             }
-            g.m_nModuleNum++;
+            result.windows++;
             int start = i - a + 1;
-            CString sites = PlainSites(g, weights, T, i, a);
-            if (sites[0] != 'N') {
+            std::vector<SiteResult> sites = PlainSites(g, weights, T, i, a);
+            if (!sites.empty()) {
                 double bg = 0.0;
                 for (int r = start; r <= i; r++) bg += T[r * stride + 2 * K];
-                g.m_pModHead->pNext = new MODULEINFO{sites, start, M[i] - bg, g.m_pModHead->pNext};
+                result.modules.insert(result.modules.begin(), ModuleResult{start, M[i] - bg, sites});
             }
             i -= a;
         }
     }
-    g.OutputModules();
-    g.OutputMotifs();
+    return result;
 }
 
-// A whole run the straightforward way.
-void ReferenceScan(CGibbsDP& g) {
-    int K = g.m_nMotifNum;
-    std::vector<double*> matrices(K, nullptr);
-    g.Initialize(matrices.data());
-    g.PrepareLogMatrices(matrices.data());
-    std::vector<double> weights(K + 1);
-    for (int k = 0; k < K; k++) weights[k] = 0.8 / g.m_nModuleLen;
-    weights[K] = 1 - (K * 0.8) / g.m_nModuleLen;
-    g.m_nModuleNum = 0;
-    FastaReader reader(g.m_strSeqFile.m_pBuf);
-    g.m_bFirstSeq = 1;
-    std::string name, seq;
-    while (reader.ReadRecord(name, seq)) {
-        g.m_strSeqName = name.c_str();
-        g.m_strSeq = seq.c_str();
-        ReferenceRecord(g, g.m_dModuleRate, weights.data(), matrices.data());
-        g.m_bFirstSeq = 0;
+bool SameBits(double a, double b) { return memcmp(&a, &b, sizeof a) == 0; }
+
+// Every field equal, every double the same bits.
+void ExpectSame(const RecordResult& got, const RecordResult& want) {
+    EXPECT_EQ(got.index, want.index);
+    EXPECT_EQ(got.name, want.name);
+    EXPECT_EQ(got.length, want.length);
+    EXPECT_EQ(got.windows, want.windows);
+    ASSERT_EQ(got.modules.size(), want.modules.size()) << want.name;
+    for (size_t m = 0; m < want.modules.size(); m++) {
+        const ModuleResult &g = got.modules[m], &w = want.modules[m];
+        EXPECT_EQ(g.start, w.start);
+        EXPECT_TRUE(SameBits(g.score, w.score)) << g.score << " " << w.score;
+        EXPECT_EQ(SiteString(g), SiteString(w));
+        ASSERT_EQ(g.sites.size(), w.sites.size());
+        for (size_t i = 0; i < w.sites.size(); i++) {
+            EXPECT_EQ(g.sites[i].motif, w.sites[i].motif);
+            EXPECT_EQ(g.sites[i].pos, w.sites[i].pos);
+            EXPECT_EQ(g.sites[i].strand, w.sites[i].strand);
+            EXPECT_TRUE(SameBits(g.sites[i].score, w.sites[i].score));
+            EXPECT_EQ(g.sites[i].letters, w.sites[i].letters);
+        }
     }
-    g.WriteSummary();
-    for (double* m : matrices) delete[] m;
 }
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+struct RandomInput {
+    std::vector<MotifMatrix> matrices;
+    std::vector<std::pair<std::string, std::string>> records;
+};
+
+RandomInput MakeInput(std::mt19937& rng, int K, const std::vector<int>& lengths, int records) {
+    const char* letters = "ACGTACGTACGTACGTACGTNacgtRYKM";
+    RandomInput in;
+    for (int k = 0; k < K; k++) {
+        MotifMatrix m;
+        m.width = 1 + static_cast<int>(rng() % 12);
+        for (int j = 0; j < m.width; j++) {
+            int hot = rng() % 4;
+            for (int c = 0; c < 4; c++) m.rows.push_back(c == hot ? 20 + rng() % 30 : rng() % 4);
+        }
+        in.matrices.push_back(m);
+    }
+    for (int r = 0; r < records; r++) {
+        int n = lengths[rng() % lengths.size()];
+        bool plain = rng() % 2;
+        std::string seq;
+        for (int i = 0; i < n; i++) {
+            char c = plain ? "ACGT"[rng() % 4] : letters[rng() % 29];
+            seq += static_cast<char>(toupper(c));  // as the FASTA reader hands it over
+        }
+        in.records.emplace_back(">r" + std::to_string(r), seq);
+    }
+    return in;
 }
 
-void Configure(CGibbsDP& g, const std::string& dir, const std::string& prefix, int K, int L, double x, int both) {
-    g.m_strSeqFile = (dir + "/seq.fa").c_str();
-    g.m_strPWMFile = (dir + "/pwm.txt").c_str();
-    g.m_strOutFile = (dir + "/" + prefix).c_str();
-    g.m_strCmdLine = "\n\nFerolith 1.0\ntest \n\n";
-    g.m_nMotifNum = K;
-    g.m_nModuleLen = L;
-    g.m_dModuleRate = x;
-    g.m_bBothStrands = both;
+// The run's scan of the records with the given threads; long records
+// (from longRecord bases) get helper threads.
+std::vector<RecordResult> RunScan(const ScanModel& model, const RandomInput& in, int threads, long long longRecord) {
+    PipelineOptions options;
+    options.threads = threads;
+    options.longRecord = longRecord;
+    options.basesInFlight = 5000;
+    size_t next = 0;
+    std::vector<RecordResult> out;
+    ScanRecords(
+        model, options,
+        [&](std::string& name, CString& seq) {
+            if (next == in.records.size()) return false;
+            name = in.records[next].first;
+            seq = in.records[next].second.c_str();
+            next++;
+            return true;
+        },
+        [&](const RecordResult& r) { out.push_back(r); });
+    return out;
 }
 
 }  // namespace
 
 TEST(StreamingScan, MatchesStraightforwardComputationOnRandomInputs) {
-    char tmpl[] = "/tmp/ferolith-stream-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string dir = tmpl;
     std::mt19937 rng(20261212);
-    const char* letters = "ACGTACGTACGTACGTACGTNacgtRYKM";
     int modulesSeen = 0;
     for (int trial = 0; trial < 24; trial++) {
         int K = 1 + trial % 4;
         int L = std::vector<int>{10, 14, 25, 60, 200}[trial % 5];
         double x = std::vector<double>{0.0005, 0.01, 0.1, 0.5, 1.0, 0.0}[trial % 6];
         int both = (trial / 2) % 2;
-        {
-            std::ofstream pwm(dir + "/pwm.txt");
-            for (int k = 0; k < K; k++) {
-                int W = 1 + static_cast<int>(rng() % 12);
-                pwm << ">" << W << " m" << k << "\n";
-                for (int j = 0; j < W; j++) {
-                    int hot = rng() % 4;
-                    for (int c = 0; c < 4; c++) pwm << (c ? "\t" : "") << (c == hot ? 20 + rng() % 30 : rng() % 4);
-                    pwm << "\n";
-                }
-            }
-            std::ofstream fa(dir + "/seq.fa");
-            int records = 1 + rng() % 6;
-            for (int r = 0; r < records; r++) {
-                fa << ">r" << r << "\n";
-                int n = std::vector<int>{0, 1, 2, 9, 30, 150, 400, 900, 3000}[rng() % 9];
-                bool plain = rng() % 2;
-                for (int i = 0; i < n; i++) {
-                    fa << (plain ? "ACGT"[rng() % 4] : letters[rng() % 29]);
-                    if (i % 60 == 59) fa << "\n";
-                }
-                fa << "\n";
-            }
-        }
-        for (const char* p : {"s", "r"}) {
-            std::string base = dir + "/" + p;
-            unlink((base + "_module.txt").c_str());
-            for (int k = 1; k <= K; k++) unlink((base + "_motif" + std::to_string(k) + ".txt").c_str());
-        }
-        {
-            CGibbsDP streaming;
-            Configure(streaming, dir, "s", K, L, x, both);
-            streaming.ModuleScan();
-            modulesSeen += streaming.m_nModuleNum;
-        }
-        {
-            CGibbsDP reference;
-            Configure(reference, dir, "r", K, L, x, both);
-            ReferenceScan(reference);
-        }
+        RandomInput in = MakeInput(rng, K, {0, 1, 2, 9, 30, 150, 400, 900, 3000}, 1 + rng() % 6);
+        ScanModel model(in.matrices, L, x, both);
+        CGibbsDP reference(model);
+        std::vector<RecordResult> want;
+        for (size_t r = 0; r < in.records.size(); r++)
+            want.push_back(ReferenceRecord(reference, r, in.records[r].first, in.records[r].second));
         SCOPED_TRACE("trial " + std::to_string(trial) + " K=" + std::to_string(K) + " L=" + std::to_string(L) +
                      " x=" + std::to_string(x) + " both=" + std::to_string(both));
-        EXPECT_EQ(Slurp(dir + "/s_module.txt"), Slurp(dir + "/r_module.txt"));
-        for (int k = 1; k <= K; k++) {
-            std::string name = "_motif" + std::to_string(k) + ".txt";
-            EXPECT_EQ(Slurp(dir + "/s" + name), Slurp(dir + "/r" + name));
+        // One thread; several threads over records; helper threads within
+        // records of 100 bases or more.
+        for (auto [threads, longRecord] : std::vector<std::pair<int, long long>>{{1, 1LL << 40}, {3, 1LL << 40}, {2, 100}, {8, 100}}) {
+            SCOPED_TRACE("threads " + std::to_string(threads) + ", long from " + std::to_string(longRecord));
+            std::vector<RecordResult> got = RunScan(model, in, threads, longRecord);
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t r = 0; r < want.size(); r++) ExpectSame(got[r], want[r]);
         }
+        for (const RecordResult& r : want) modulesSeen += r.windows;
     }
     EXPECT_GT(modulesSeen, 20);  // the inputs do exercise the traceback
-    std::string cmd = "rm -rf '" + dir + "'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
+}
+
+TEST(StreamingScan, LongRecordWithHelperThreadsMatchesTheReference) {
+    // Both strands and one, a record of many blocks, ambiguity letters and
+    // N runs, and the module rate high enough for many windows.
+    std::mt19937 rng(99);
+    for (int both = 0; both <= 1; both++) {
+        RandomInput in = MakeInput(rng, 3, {60000}, 1);
+        ScanModel model(in.matrices, 30, 0.3, both);
+        CGibbsDP reference(model);
+        RecordResult want = ReferenceRecord(reference, 0, in.records[0].first, in.records[0].second);
+        EXPECT_GT(want.windows, 10);
+        for (int threads : {2, 4}) {
+            std::vector<RecordResult> got = RunScan(model, in, threads, 1000);
+            ASSERT_EQ(got.size(), 1u);
+            ExpectSame(got[0], want);
+        }
+    }
 }
 
 TEST(StreamingScan, LogSumShortcutsGiveTheSameDoubles) {
@@ -315,44 +333,42 @@ TEST(StreamingScan, LogSumShortcutsGiveTheSameDoubles) {
 }
 
 TEST(StreamingScan, ModulePrefixArrayIsBitIdenticalToThePlainRecursion) {
-    char tmpl[] = "/tmp/ferolith-prefix-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string dir = tmpl;
     std::mt19937 rng(11);
     for (int both = 0; both <= 1; both++) {
-        {
-            std::ofstream pwm(dir + "/pwm.txt");
-            for (int W : {1, 6, 11}) {
-                pwm << ">" << W << "\n";
-                for (int j = 0; j < W; j++) pwm << 1 + rng() % 40 << "\t" << rng() % 5 << "\t2\t" << rng() % 30 << "\n";
-            }
-            std::ofstream fa(dir + "/seq.fa");
-            fa << ">x\n";
-            for (int i = 0; i < 20000; i++) fa << "ACGTTTAAN"[rng() % (i % 500 < 450 ? 4 : 9)];
-            fa << "\n";
+        std::vector<MotifMatrix> matrices;
+        for (int W : {1, 6, 11}) {
+            MotifMatrix m;
+            m.width = W;
+            for (int j = 0; j < W; j++)
+                for (double v : {1.0 + rng() % 40, 1.0 * (rng() % 5), 2.0, 1.0 * (rng() % 30)}) m.rows.push_back(v);
+            matrices.push_back(m);
         }
-        CGibbsDP g;
-        Configure(g, dir, "p", 3, 200, 0.01, both);
-        std::vector<double*> matrices(3, nullptr);
-        g.Initialize(matrices.data());
-        g.PrepareLogMatrices(matrices.data());
-        FastaReader reader(g.m_strSeqFile.m_pBuf);
-        std::string name, seq;
-        ASSERT_TRUE(reader.ReadRecord(name, seq));
-        g.m_strSeq = seq.c_str();
-        int n = g.m_nSeqLen = g.m_strSeq.GetLength();
-        g.BuildBackground();
+        std::string seq;
+        for (int i = 0; i < 20000; i++) seq += "ACGTTTAAN"[rng() % (i % 500 < 450 ? 4 : 9)];
+        ScanModel model(matrices, 200, 0.01, both);
+        CGibbsDP g(model);
+        CString s;
+        s = seq.c_str();
+        g.SetSequence(std::move(s));
+        int n = g.m_nSeqLen;
         std::vector<double> T(n * 7), A(n), B(n);
-        g.CalLogPrPos(T.data(), n, matrices.data());
-        EXPECT_EQ(T, ReferenceTable(g, matrices.data()));
-        double weights[4] = {0.004, 0.004, 0.004, 0.988};
-        g.CalModuleLogPr(n - 1, n, T.data(), weights, A.data());
+        g.CalLogPrPos(T.data(), n);
+        EXPECT_EQ(T, ReferenceTable(g));
+        const double* weights = model.m_weight.data();
+        g.CalModuleLogPr(n - 1, n, T.data(), A.data());
         B[0] = T[6] + log(weights[3]);
         for (int i = 1; i < n; i++)
             B[i] = PlainMotifFold(g, &T[i * 7], i, (B[i - 1] + T[i * 7 + 6]) + log(weights[3]), B, weights);
         ASSERT_EQ(memcmp(A.data(), B.data(), n * sizeof(double)), 0);
-        for (double* m : matrices) delete[] m;
+        // The strand sums helper threads compute ahead fold to the same doubles.
+        if (both) {
+            std::vector<double> terms(static_cast<size_t>(n) * 3), C(n);
+            g.CalStrandTerms(T.data(), n, terms.data());
+            C[0] = A[0];
+            for (int i = 1; i < n; i++)
+                C[i] = g.FoldStrandTerms(&T[i * 7], &terms[i * 3], i, (C[i - 1] + T[i * 7 + 6]) + log(weights[3]),
+                                         C.data(), -1);
+            ASSERT_EQ(memcmp(A.data(), C.data(), n * sizeof(double)), 0);
+        }
     }
-    std::string cmd = "rm -rf '" + dir + "'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
 }

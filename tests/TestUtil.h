@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -67,73 +68,79 @@ inline std::vector<double> ConsensusMatrix(const std::string& word, double p) {
     return m;
 }
 
-// A scanner prepared the way the run prepares it, but with the K weight
-// matrices given in memory (rows of probabilities A, C, G, T) instead of
-// read from a file. The scanner's destructor releases the per-motif arrays
-// and the site lists allocated here.
+// A scanner over a model built from K weight matrices given in memory
+// (rows of probabilities A, C, G, T, taken as they are) and a module
+// length L. The decoded sites of every SampleSites call through Decode
+// are collected in sites.
 class TestScanner {
 public:
-    TestScanner(const std::vector<std::vector<double>>& matrices, int bothStrands) : m_matrices(matrices) {
-        int K = static_cast<int>(matrices.size());
-        dp.m_nMotifNum = K;
-        dp.m_bBothStrands = bothStrands;
-        dp.m_pMotifWidth = new int[K];
-        dp.m_pSiteNum = new int[K]();
-        dp.m_ppSiteHead = new SITEINFO*[K]();
-        for (int k = 0; k < K; k++) {
-            dp.m_pMotifWidth[k] = static_cast<int>(matrices[k].size() / 4);
-            SITEINFO* head = new SITEINFO;
-            head->nPos = -1;
-            head->nStrand = 0;
-            head->dScore = 0;
-            head->pNext = nullptr;
-            dp.m_ppSiteHead[k] = head;
-        }
-        for (auto& m : m_matrices) m_pointers.push_back(m.data());
-        dp.PrepareLogMatrices(Matrices());
+    TestScanner(const std::vector<std::vector<double>>& matrices, int bothStrands, int L = 200)
+        : m_matrices(matrices), m_both(bothStrands) {
+        Build(L);
     }
     TestScanner(const TestScanner&) = delete;
     TestScanner& operator=(const TestScanner&) = delete;
 
-    int K() const { return dp.m_nMotifNum; }
-    int Stride() const { return 2 * dp.m_nMotifNum + 1; }
-    double** Matrices() { return m_pointers.data(); }
+    int K() const { return static_cast<int>(m_matrices.size()); }
+    int Stride() const { return 2 * K() + 1; }
+    CGibbsDP& dp() { return *m_dp; }
+    const ScanModel& model() const { return *m_model; }
 
     // Makes seq the current sequence and builds its background model.
     void SetSequence(const std::string& seq) {
-        dp.m_strSeq = seq.c_str();
-        dp.m_nSeqLen = dp.m_strSeq.GetLength();
-        dp.BuildBackground();
+        m_seq = seq;
+        CString s;
+        s = seq.c_str();
+        m_dp->SetSequence(std::move(s));
     }
 
     // The position score table of the current sequence.
     std::vector<double> ScoreTable() {
-        std::vector<double> table(static_cast<size_t>(dp.m_nSeqLen) * Stride());
-        dp.CalLogPrPos(table.data(), dp.m_nSeqLen, Matrices());
+        std::vector<double> table(static_cast<size_t>(m_dp->m_nSeqLen) * Stride());
+        m_dp->CalLogPrPos(table.data(), m_dp->m_nSeqLen);
         return table;
     }
 
-    // The mixture weights of a run with module length L.
-    std::vector<double> Weights(int L) const {
-        int K = dp.m_nMotifNum;
-        std::vector<double> w(K + 1);
-        for (int k = 0; k < K; k++) w[k] = 0.8 / L;
-        w[K] = 1 - (K * 0.8) / L;
-        return w;
+    // The mixture weights of a run with module length L; the model takes L.
+    std::vector<double> Weights(int L) {
+        if (L != m_model->m_nModuleLen) {
+            Build(L);
+            if (m_hasSeq) SetSequence(m_seq);
+        }
+        return m_model->m_weight;
     }
 
-    // The nodes of site list k, read from its head.
-    std::vector<const SITEINFO*> Sites(int k) const {
-        std::vector<const SITEINFO*> out;
-        for (const SITEINFO* s = dp.m_ppSiteHead[k]->pNext; s; s = s->pNext) out.push_back(s);
+    // The sites of matrix k decoded so far, in the order decoded.
+    std::vector<const SiteResult*> Sites(int k) const {
+        std::vector<const SiteResult*> out;
+        for (const SiteResult& s : sites)
+            if (s.motif == k) out.push_back(&s);
         return out;
     }
 
-    CGibbsDP dp;
+    std::vector<SiteResult> sites;
 
 private:
+    void Build(int L) {
+        std::vector<MotifMatrix> mm;
+        for (const auto& m : m_matrices) {
+            MotifMatrix x;
+            x.width = static_cast<int>(m.size() / 4);
+            x.rows = m;
+            mm.push_back(x);
+        }
+        m_dp.reset();
+        m_model = std::make_unique<ScanModel>(ScanModel::FromProbabilities(mm, L, 0.0005, m_both));
+        m_dp = std::make_unique<CGibbsDP>(*m_model);
+        m_hasSeq = !m_seq.empty();
+    }
+
     std::vector<std::vector<double>> m_matrices;
-    std::vector<double*> m_pointers;
+    int m_both;
+    std::string m_seq;
+    bool m_hasSeq = false;
+    std::unique_ptr<ScanModel> m_model;
+    std::unique_ptr<CGibbsDP> m_dp;
 };
 
 }  // namespace testutil

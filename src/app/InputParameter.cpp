@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
-#include "../scanner/GibbsDP.h"
+#include "LongOptions.h"
 
 void PrintReadme() {
     static const char* const kLines[] = {
@@ -26,6 +27,11 @@ void PrintReadme() {
     for (const char* line : kLines) printf("%s\n", line);
 }
 
+void PrintHelp() {
+    PrintReadme();
+    printf("%s", LongOptionsHelp());
+}
+
 void SetDefaultParam(INPUTPARAMETER* param) {
     param->bBothStrands = 1;
     param->strOutFile = "Output.txt";
@@ -38,9 +44,13 @@ void SetDefaultParam(INPUTPARAMETER* param) {
 
 void ParseInputParam(INPUTPARAMETER* param, int argc, char** argv) {
     param->strCmdLine = "\n\nFerolith 1.0\n";
+    // Long options and their values are read first; the historic reading
+    // passes over them.
+    std::vector<bool> isLong = ApplyLongOptions(param, argc, argv);
     for (int i = 0; i < argc; i++) {
         param->strCmdLine = param->strCmdLine + argv[i];
         param->strCmdLine = param->strCmdLine + " ";
+        if (isLong[i]) continue;
         if (argv[i][0] != '-' || argv[i][1] == '\0' || !strchr("iorKLMx", argv[i][1])) continue;
         if (i + 1 >= argc)
             throw std::runtime_error(std::string("option ") + argv[i] + " needs a value after it");
@@ -49,10 +59,16 @@ void ParseInputParam(INPUTPARAMETER* param, int argc, char** argv) {
             case 'i': param->strSeqFile = value; break;
             case 'o': param->strOutFile = value; break;
             case 'r': param->bBothStrands = value[0] == '0' ? 0 : 1; break;
-            case 'K': param->nMotifNum = atoi(value); break;
+            case 'K':
+                param->nMotifNum = atoi(value);
+                param->bMotifNumGiven = 1;
+                break;
             case 'L': param->nModuleLen = atoi(value); break;
             case 'M': param->strPWMFile = value; break;
-            case 'x': param->dModuleRate = atof(value); break;
+            case 'x':
+                param->dModuleRate = atof(value);
+                param->strRateWord = value;
+                break;
         }
     }
     param->strCmdLine = param->strCmdLine + "\n\n";
@@ -76,7 +92,9 @@ int ValidateParam(const INPUTPARAMETER* param) {
         return 1;
     }
     double K = param->nMotifNum, L = param->nModuleLen;
-    if (!(1 - (K * 0.8) / L > 0)) {
+    // With --motifs and no -K, K is known once the file is read.
+    bool knownK = param->strMotifs.empty() || param->bMotifNumGiven;
+    if (knownK && !(1 - (K * 0.8) / L > 0)) {
         fprintf(stderr,
                 "Ferolith: -K %d is too many for -L %d: 0.8 x K must be less than L, or no weight is left for "
                 "the background\n",
@@ -87,22 +105,10 @@ int ValidateParam(const INPUTPARAMETER* param) {
         fprintf(stderr, "Ferolith: no sequence file: give a FASTA file with -i\n");
         return 1;
     }
-    if (param->strPWMFile.m_nLen == 0) {
-        fprintf(stderr, "Ferolith: no weight-matrix file: give one with -M\n");
+    if (param->strPWMFile.m_nLen == 0 && param->strMotifs.empty()) {
+        fprintf(stderr, "Ferolith: no weight-matrix file: give one with -M or --motifs\n");
         return 1;
     }
     return 0;
 }
 
-void RunVelmar(INPUTPARAMETER* param) {
-    CGibbsDP scanner;
-    scanner.m_strCmdLine = param->strCmdLine;
-    scanner.m_strSeqFile = param->strSeqFile;
-    scanner.m_strOutFile = param->strOutFile;
-    scanner.m_strPWMFile = param->strPWMFile;
-    scanner.m_nModuleLen = param->nModuleLen;
-    scanner.m_dModuleRate = param->dModuleRate;
-    scanner.m_bBothStrands = param->bBothStrands;
-    scanner.m_nMotifNum = param->nMotifNum;
-    scanner.ModuleScan();
-}

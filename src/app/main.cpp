@@ -14,6 +14,13 @@ int main(int argc, char** argv) {
         INPUTPARAMETER param;
         SetDefaultParam(&param);
         ParseInputParam(&param, argc, argv);
+        if (param.bHelp || param.bVersion) {
+            if (param.bHelp)
+                PrintHelp();
+            else
+                printf("Ferolith 1.0\n");
+            return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
+        }
         int status = ValidateParam(&param);
         if (status != 0) return status;
         RunVelmar(&param);

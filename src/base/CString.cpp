@@ -1,6 +1,9 @@
 #include "CString.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 
 CString::CString() : m_pBuf(nullptr), m_nLen(0) {}
 
@@ -8,20 +11,70 @@ CString::CString(const CString& other) : m_pBuf(nullptr), m_nLen(0) {
     Assign(other.m_pBuf, other.m_nLen);
 }
 
+CString::CString(CString&& other) noexcept : m_pBuf(nullptr), m_nLen(0) { Swap(other); }
+
 CString::CString(char ch) : m_pBuf(nullptr), m_nLen(0) { Assign(&ch, 1); }
 
 CString::~CString() {
-    delete[] m_pBuf;
+    free(m_pBuf);
     m_pBuf = nullptr;
 }
 
+namespace {
+
+char* Allocate(size_t bytes) {
+    char* buf = static_cast<char*>(malloc(bytes));
+    if (!buf) throw std::bad_alloc();
+    return buf;
+}
+
+}  // namespace
+
 void CString::Assign(const char* text, int len) {
-    char* buf = new char[len + 1];
+    char* buf = Allocate(static_cast<size_t>(len) + 1);
     if (len > 0) memcpy(buf, text, len);
     buf[len] = '\0';
-    delete[] m_pBuf;
+    free(m_pBuf);
     m_pBuf = buf;
     m_nLen = len;
+    m_nCapacity = static_cast<size_t>(len) + 1;
+}
+
+char* CString::Extend(int count) {
+    size_t need = static_cast<size_t>(m_nLen) + count + 1;
+    if (need > m_nCapacity) {
+        size_t cap = m_nCapacity < 4096 ? 4096 : m_nCapacity;
+        while (cap < need) cap += cap / 2;
+        char* buf = static_cast<char*>(realloc(m_pBuf, cap));
+        if (!buf) throw std::bad_alloc();
+        m_pBuf = buf;
+        m_nCapacity = cap;
+    }
+    char* at = m_pBuf + m_nLen;
+    m_nLen += count;
+    m_pBuf[m_nLen] = '\0';
+    return at;
+}
+
+void CString::Empty() {
+    free(m_pBuf);
+    m_pBuf = nullptr;
+    m_nLen = 0;
+    m_nCapacity = 0;
+}
+
+void CString::Swap(CString& other) noexcept {
+    std::swap(m_pBuf, other.m_pBuf);
+    std::swap(m_nLen, other.m_nLen);
+    std::swap(m_nCapacity, other.m_nCapacity);
+}
+
+CString& CString::operator=(CString&& source) noexcept {
+    if (&source != this) {
+        Empty();
+        Swap(source);
+    }
+    return *this;
 }
 
 CString CString::Make(const char* text, int len) {
@@ -33,7 +86,8 @@ CString CString::Make(const char* text, int len) {
 CString CString::operator+(const CString& right) const {
     CString result;
     result.m_nLen = m_nLen + right.m_nLen;
-    result.m_pBuf = new char[result.m_nLen + 1];
+    result.m_pBuf = Allocate(static_cast<size_t>(result.m_nLen) + 1);
+    result.m_nCapacity = static_cast<size_t>(result.m_nLen) + 1;
     if (m_nLen > 0) memcpy(result.m_pBuf, m_pBuf, m_nLen);
     if (right.m_nLen > 0) memcpy(result.m_pBuf + m_nLen, right.m_pBuf, right.m_nLen);
     result.m_pBuf[result.m_nLen] = '\0';

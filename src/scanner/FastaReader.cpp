@@ -40,6 +40,8 @@ FastaReader::~FastaReader() {
     if (m_file) gzclose(m_file);
 }
 
+long long FastaReader::BytesRead() const { return static_cast<long long>(gzoffset(m_file)); }
+
 bool FastaReader::Refill() {
     if (m_eof) return false;
     int got = gzread(m_file, m_buf.data(), static_cast<unsigned>(m_buf.size()));
@@ -86,7 +88,7 @@ void FastaReader::TooLong() const {
                              std::to_string(m_maxLength) + " bases");
 }
 
-void FastaReader::ReadSequenceLine(std::string& seq) {
+void FastaReader::ReadSequenceLine(CString& seq) {
     bool letters = true;  // still in the letters at the line's start
     for (;;) {
         if (m_pos == m_end && !Refill()) return;
@@ -94,17 +96,16 @@ void FastaReader::ReadSequenceLine(std::string& seq) {
             size_t i = m_pos;
             while (i < m_end && g_upper[m_buf[i]]) i++;
             size_t count = i - m_pos;
-            if (seq.size() + count > m_maxLength) {
+            if (static_cast<size_t>(seq.GetLength()) + count > m_maxLength) {
                 if (m_haveHeader) TooLong();
                 // Before the first header: dropped if a header follows,
                 // refused at the end of the file if none does.
                 m_preambleTooLong = true;
-                seq.clear();
+                seq.Empty();
                 count = 0;
             }
-            size_t old = seq.size();
-            seq.resize(old + count);
-            for (size_t j = 0; j < count; j++) seq[old + j] = static_cast<char>(g_upper[m_buf[m_pos + j]]);
+            char* to = seq.Extend(static_cast<int>(count));
+            for (size_t j = 0; j < count; j++) to[j] = static_cast<char>(g_upper[m_buf[m_pos + j]]);
             m_pos = i;
             if (i == m_end) continue;
             letters = false;
@@ -118,9 +119,9 @@ void FastaReader::ReadSequenceLine(std::string& seq) {
     }
 }
 
-bool FastaReader::ReadRecord(std::string& name, std::string& seq) {
+bool FastaReader::ReadRecord(std::string& name, CString& seq) {
     if (m_finished) return false;
-    seq.clear();
+    seq.Empty();
     for (;;) {
         int c = Peek();
         if (c < 0) {
@@ -140,7 +141,7 @@ bool FastaReader::ReadRecord(std::string& name, std::string& seq) {
             ReadHeader(m_name);
             m_haveHeader = true;
             if (open) return true;
-            seq.clear();  // lines before the first header are dropped
+            seq.Empty();  // lines before the first header are dropped
             continue;
         }
         ReadSequenceLine(seq);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "../base/CString.h"
+
 class FastaReader {
 public:
     // Opens the file; throws with a message naming it when it can't.
@@ -26,13 +28,16 @@ public:
     // Reads the next record; false when the file holds no more. Throws on
     // a read error, a damaged gzip stream, or a record of more than
     // maxLength letters.
-    bool ReadRecord(std::string& name, std::string& seq);
+    bool ReadRecord(std::string& name, CString& seq);
+
+    // Bytes of the file read so far (compressed bytes for a gzip file).
+    long long BytesRead() const;
 
 private:
     int Peek();  // the next byte, -1 at the end of the input
     bool Refill();
     void ReadHeader(std::string& name);
-    void ReadSequenceLine(std::string& seq);
+    void ReadSequenceLine(CString& seq);
     [[noreturn]] void TooLong() const;  // throws: the open record is over maxLength
 
     std::string m_path;

@@ -1,140 +1,52 @@
-// The scanner's life cycle and its driver: reading the matrices, walking
-// the FASTA file record by record and running each record's pipeline.
+// The scanner's per-record pipeline: background model, forward pass and
+// best path, traceback and site decoding, giving the record's result.
 #include "GibbsDP.h"
 
-#include <vector>
+#include <utility>
 
-#include "FastaReader.h"
+CGibbsDP::CGibbsDP(const ScanModel& model)
+    : m_model(model),
+      m_nMotifNum(model.m_nMotifNum),
+      m_nModuleLen(model.m_nModuleLen),
+      m_bBothStrands(model.m_bBothStrands),
+      m_dModuleRate(model.m_dModuleRate),
+      m_pMotifWidth(model.m_motifWidth.data()) {}
 
-namespace {
-
-// The K weight matrices of a run; each entry is released with the table.
-class MatrixTable {
-public:
-    explicit MatrixTable(int K) : m_p(K, nullptr) {}
-    ~MatrixTable() {
-        for (double* m : m_p) delete[] m;
-    }
-    MatrixTable(const MatrixTable&) = delete;
-    MatrixTable& operator=(const MatrixTable&) = delete;
-    double** Data() { return m_p.data(); }
-
-private:
-    std::vector<double*> m_p;
-};
-
-MODULEINFO* NewModHead() {
-    MODULEINFO* head = new MODULEINFO;
-    head->nStart = -1;
-    head->dScore = 0;
-    head->pNext = nullptr;
-    return head;
+int CGibbsDP::BlockRows(int K) {
+    // 256 rows, fewer when the matrices are many, so that a block stays
+    // near 64 KB or less.
+    int stride = 2 * K + 1;
+    int rows = 8192 / stride;
+    if (rows > 256) rows = 256;
+    if (rows < 4) rows = 4;
+    return rows;
 }
 
-SITEINFO* NewSiteHead() {
-    SITEINFO* head = new SITEINFO;
-    head->nPos = 0;
-    head->nStrand = 0;
-    head->dScore = 0;
-    head->pNext = nullptr;
-    return head;
-}
-
-}  // namespace
-
-CGibbsDP::CGibbsDP()
-    : m_dModuleRate(0),
-      m_nMotifNum(1),
-      m_nModuleLen(200),
-      m_nModuleNum(0),
-      m_pMotifWidth(nullptr),
-      m_pSiteNum(nullptr),
-      m_ppSiteHead(nullptr),
-      m_pModHead(nullptr),
-      m_nSeqLen(0),
-      m_dBackground(),
-      m_bFirstSeq(0),
-      m_bBothStrands(1) {}
-
-CGibbsDP::~CGibbsDP() { FreeMemery(); }
-
-void CGibbsDP::DelSiteHead(SITEINFO* head) {
-    while (head) {
-        SITEINFO* next = head->pNext;
-        delete head;
-        head = next;
-    }
-}
-
-void CGibbsDP::DelModHead(MODULEINFO* head) {
-    while (head) {
-        MODULEINFO* next = head->pNext;
-        delete head;
-        head = next;
-    }
-}
-
-void CGibbsDP::FreeMemery() {
-    delete[] m_pMotifWidth;
-    m_pMotifWidth = nullptr;
-    delete[] m_pSiteNum;
-    m_pSiteNum = nullptr;
-    if (m_ppSiteHead) {
-        for (int k = 0; k < m_nMotifNum; k++) DelSiteHead(m_ppSiteHead[k]);
-        delete[] m_ppSiteHead;
-        m_ppSiteHead = nullptr;
-    }
-    DelModHead(m_pModHead);
-    m_pModHead = nullptr;
-}
-
-void CGibbsDP::Initialize(double** matrices) {
-    int K = m_nMotifNum;
-    m_pMotifWidth = new int[K]();
-    ReadInputPWM(matrices);
-    m_pSiteNum = new int[K]();
-    m_ppSiteHead = new SITEINFO*[K]();
-}
-
-void CGibbsDP::ModuleScan() {
-    int K = m_nMotifNum;
-    MatrixTable matrices(K);
-    Initialize(matrices.Data());
-    PrepareLogMatrices(matrices.Data());
-    double x = m_dModuleRate;
-    std::vector<double> weights(K + 1);
-    double L = m_nModuleLen;
-    for (int k = 0; k < K; k++) weights[k] = 0.8 / L;
-    weights[K] = 1 - (K * 0.8) / L;
-    m_nModuleNum = 0;
-    for (int k = 0; k < K; k++) m_pSiteNum[k] = 0;
-
-    FastaReader reader(m_strSeqFile.m_pBuf ? m_strSeqFile.m_pBuf : "");
-    CheckResultFiles();
-    m_bFirstSeq = 1;
-    std::string name, seq;
-    while (reader.ReadRecord(name, seq)) {
-        m_strSeqName = name.c_str();
-        m_strSeq = seq.c_str();
-        if (seq.capacity() > (64u << 20)) std::string().swap(seq);  // no second copy of a long record
-        DataAugmentation(x, weights.data(), matrices.Data());
-        m_bFirstSeq = 0;
-    }
-    WriteSummary();
-}
-
-void CGibbsDP::DataAugmentation(double x, double* weights, double** matrices) {
+void CGibbsDP::SetSequence(CString&& seq) {
+    m_strSeq = std::move(seq);
     m_nSeqLen = m_strSeq.GetLength();
     BuildBackground();
-    DelModHead(m_pModHead);
-    m_pModHead = NewModHead();
-    for (int k = 0; k < m_nMotifNum; k++) {
-        DelSiteHead(m_ppSiteHead[k]);
-        m_ppSiteHead[k] = nullptr;
-    }
-    for (int k = 0; k < m_nMotifNum; k++) m_ppSiteHead[k] = NewSiteHead();
     PrepareLogBackground();
-    ApproxScanCurSeq(x, weights, matrices);
-    OutputModules();
-    OutputMotifs();
+}
+
+CString CGibbsDP::TakeSequence() {
+    m_nSeqLen = 0;
+    return std::move(m_strSeq);
+}
+
+RecordResult CGibbsDP::DataAugmentation(size_t index, std::string name, CString&& seq) {
+    SetSequence(std::move(seq));
+    RecordResult result = ScanSequence(index, std::move(name));
+    m_strSeq.Empty();
+    m_nSeqLen = 0;
+    return result;
+}
+
+RecordResult CGibbsDP::ScanSequence(size_t index, std::string name, BlockSource* source) {
+    m_result = RecordResult();
+    m_result.index = index;
+    m_result.name = std::move(name);
+    m_result.length = m_nSeqLen;
+    ApproxScanCurSeq(source);
+    return std::move(m_result);
 }

@@ -1,9 +1,13 @@
-// CGibbsDP: the module scanner. One object per run: it reads the K weight
-// matrices, walks the FASTA file record by record, and for every record
-// builds the background model and the position scores, finds the module
-// windows by a two-state best path over the module-model likelihood,
-// decodes the binding sites inside each window and appends modules and
-// sites to the result files.
+// CGibbsDP: the scanner of one thread. It scans one record at a time
+// against a read-only ScanModel that many scanners share: builds the
+// record's background model and position scores, finds the module windows
+// by a two-state best path over the module-model likelihood, decodes the
+// binding sites inside each window, and returns what it found as a
+// RecordResult. It writes no file; the run hands the result to the writers.
+//
+// The run computes score rows a block at a time (CalScoreRows) and never
+// holds a record's whole score table; CalLogPrPos, which fills a whole
+// table, is the plain form the tests hold the blocks against.
 #ifndef FEROLITH_SCANNER_GIBBSDP_H
 #define FEROLITH_SCANNER_GIBBSDP_H
 
@@ -11,6 +15,8 @@
 #include <vector>
 
 #include "../base/CString.h"
+#include "RecordResult.h"
+#include "ScanModel.h"
 
 // The choice flag of every row of a sequence (1: the best path through the
 // row ends with a module window that ends there), one bit a row, and the
@@ -27,102 +33,94 @@ struct ModuleChoices {
     bool IsFlagged(int i) const { return (flags[i >> 6] >> (i & 63)) & 1; }
 };
 
-// One decoded binding site, a node of a motif's site list.
-struct SITEINFO {
-    CString strSite;  // the site's letters as read on its strand
-    int nPos;         // 0-based position of the site's leftmost base
-    int nStrand;      // 1 forward, 0 reverse
-    double dScore;    // probability with which the site was chosen
-    SITEINFO* pNext;
+// The score rows of one stretch of a record, row t at Row(t).
+class WindowRows {
+public:
+    virtual ~WindowRows() = default;
+    virtual const double* Row(int t) = 0;
 };
 
-// One decoded module, a node of the module list.
-struct MODULEINFO {
-    CString strSites;  // site string, e.g. "+1(21)+2(25)-1(30)"
-    int nStart;        // 0-based position of the module's first base
-    double dScore;     // module log-likelihood ratio against the background
-    MODULEINFO* pNext;
+// Where the forward pass gets its blocks of score rows from: computed on
+// the spot, or by helper threads ahead of it (RowPipeline). A block holds
+// rows first .. first + count - 1; strandTerms, when not null, holds for
+// every row and motif the strand sum LogSum(forward, reverse) + log w[k]
+// + log 0.5, K numbers a row.
+struct ScoreBlock {
+    const double* rows = nullptr;
+    const double* strandTerms = nullptr;
+};
+class BlockSource {
+public:
+    virtual ~BlockSource() = default;
+    virtual ScoreBlock Get(int block) = 0;  // rows block * kBlockRows ...
+    virtual void Done(int block) = 0;       // the block is no longer read
 };
 
 class CGibbsDP {
 public:
-    double m_dModuleRate;
-    int m_nMotifNum;
-    int m_nModuleLen;
-    int m_nModuleNum;
-    int* m_pMotifWidth;
-    int* m_pSiteNum;
-    SITEINFO** m_ppSiteHead;
-    MODULEINFO* m_pModHead;
-    CString m_strSeq;
-    CString m_strSeqName;
-    CString m_strPWMFile;
-    CString m_strOutFile;
-    CString m_strSeqFile;
-    int m_nSeqLen;
-    double m_dBackground[20];
-    int m_bFirstSeq;
-    int m_bBothStrands;
-    CString m_strCmdLine;
-
-    CGibbsDP();
-    virtual ~CGibbsDP();
+    explicit CGibbsDP(const ScanModel& model);
     CGibbsDP(const CGibbsDP&) = delete;
     CGibbsDP& operator=(const CGibbsDP&) = delete;
 
-    // Driver (GibbsDP.cpp)
-    void ModuleScan();
-    void Initialize(double** matrices);
-    void DataAugmentation(double x, double* weights, double** matrices);
-    void FreeMemery();
-    static void DelSiteHead(SITEINFO* head);
-    static void DelModHead(MODULEINFO* head);
+    // Rows a block of score rows holds.
+    static int BlockRows(int K);
 
-    // Weight-matrix file (MatrixReader.cpp)
-    void ReadInputPWM(double** matrices);
+    // Scans one record: takes over its letters, returns its findings.
+    RecordResult DataAugmentation(size_t index, std::string name, CString&& seq);
+    // Scans the current record (SetSequence); source, when given, supplies
+    // the score-row blocks of the forward pass.
+    RecordResult ScanSequence(size_t index, std::string name, BlockSource* source = nullptr);
+
+    // Makes seq the current record and builds its background model.
+    void SetSequence(CString&& seq);
+    // The current record's letters, handed back.
+    CString TakeSequence();
 
     // Background model (Background.cpp)
     void BuildBackground();
+    void PrepareLogBackground();
 
     // Position scores (ScoreTable.cpp)
-    void PrepareLogMatrices(double** matrices);
-    void PrepareLogBackground();
     void CalScoreRows(int first, int count, double* out) const;
     void CalScoreRow(int i, double* row) const;
-    void CalLogPrPos(double* table, int n, double** matrices);
-    double CalLogMotifPr(CString word, double* matrix);
-    double CalLogBgPr(int start, int count, double* table);
+    void CalStrandTerms(const double* rows, int count, double* out) const;
+    void CalLogPrPos(double* table, int n) const;
+    static double CalLogMotifPr(CString word, const double* matrix);
+    double CalLogBgPr(int start, int count, const double* table) const;
 
     // Module likelihood recursion (ModuleRecursion.cpp)
-    double CalModuleLogPr(int end, int len, double* table, double* weights, double* out);
-    void PrepareLogWeights(const double* weights);
+    double CalModuleLogPr(int end, int len, const double* table, double* out) const;
     double FoldMotifTerms(const double* row, int t, double acc, const double* prefix, int mask) const;
+    double FoldStrandTerms(const double* row, const double* terms, int t, double acc, const double* prefix,
+                           int mask) const;
 
     // Segmentation (Segmentation.cpp)
-    void ApproxScanCurSeq(double x, double* weights, double** matrices);
-    void MaximizeModule(const ModuleChoices& choices, double x, double* weights, int n);
+    void ApproxScanCurSeq(BlockSource* source = nullptr);
+    void MaximizeModule(const ModuleChoices& choices, int n);
 
-    // Site decoding (SiteDecoding.cpp); table holds the window's rows only.
-    CString SampleSites(double* weights, double* table, int end, int len);
+    // Site decoding (SiteDecoding.cpp): the sites of the window of rows
+    // end - len + 1 .. end, appended to sites in order of position; the
+    // site string, or "NULL". bgSum, when given, receives the sum of the
+    // window's background scores in row order.
+    CString SampleSites(WindowRows& rows, int end, int len, std::vector<SiteResult>& sites,
+                        double* bgSum = nullptr) const;
+    // The same over a table that holds the window's rows only.
+    CString SampleSites(const double* table, int end, int len, std::vector<SiteResult>& sites) const;
 
-    // Result files (ResultFiles.cpp)
-    void OutputModules();
-    void OutputMotifs();
-    void WriteSummary();
-    // Checks before the scan that every result file can be appended to,
-    // leaving no file behind that was not there before.
-    void CheckResultFiles();
+    const ScanModel& m_model;
+    // The model's values under the names the stages use.
+    const int m_nMotifNum;
+    const int m_nModuleLen;
+    const int m_bBothStrands;
+    const double m_dModuleRate;
+    const int* const m_pMotifWidth;
 
-    std::string ModuleFileName() const;
-    std::string MotifFileName(int k) const;  // k counted from 1
-
-    // Working state derived once per run or per sequence.
-    std::vector<double> m_logMatrix;         // log of every matrix entry, motif after motif
-    std::vector<size_t> m_logMatrixStart;    // where motif k starts in m_logMatrix
-    int m_nMaxWidth = 0;                     // widest motif
-    double m_logBackground[20] = {};         // log of m_dBackground, N value where undefined
-    std::vector<double> m_logWeight;         // log w[k], k = 0 .. K
-    std::vector<double> m_logStrandWeight;   // log w[k] + log 0.5, k = 0 .. K-1
+    // The current record.
+    CString m_strSeq;
+    int m_nSeqLen = 0;
+    double m_dBackground[20] = {};     // base frequencies and transition probabilities
+    double m_logBackground[20] = {};   // their logarithms, the N value where undefined
+    RecordResult m_result;             // what the scan of the record found so far
 };
 
 #endif

@@ -1,7 +1,7 @@
 // Reading the weight-matrix file: blocks of a header line ">" + width and
-// width rows of four tab-separated numbers (A, C, G, T), each row turned
-// into probabilities with a row pseudocount. The file is parsed into
-// temporaries and the matrices are kept only when the whole file is sound.
+// width rows of four tab-separated numbers (A, C, G, T), kept as read; the
+// scan model turns each row into probabilities with a row pseudocount.
+// The file is parsed into temporaries and returned only when it is sound.
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -12,14 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "GibbsDP.h"
+#include "MatrixReader.h"
 
 namespace {
-
-struct MatrixBlock {
-    int nWidth;
-    std::vector<double> rows;  // nWidth x 4 numbers as read
-};
 
 // Splits one row line into its four fields. A field starts at the line's
 // first character or at the tab that ended the previous field, and runs to
@@ -69,33 +64,32 @@ private:
 
 }  // namespace
 
-void CGibbsDP::ReadInputPWM(double** matrices) {
-    const char* path = m_strPWMFile.m_pBuf ? m_strPWMFile.m_pBuf : "";
+std::vector<MotifMatrix> ReadInputPWM(const std::string& path) {
     std::string where = std::string("weight-matrix file ") + path;
     errno = 0;
-    FILE* f = fopen(path, "r");
+    FILE* f = fopen(path.c_str(), "r");
     if (!f) throw std::runtime_error("can't open " + where + ": " + strerror(errno));
     LineFile in(f);
 
-    std::vector<MatrixBlock> blocks;
+    std::vector<MotifMatrix> blocks;
     const char* line;
     while ((line = in.Next()) != nullptr) {
         if (line[0] != '>') continue;
         std::string block = where + ", block " + std::to_string(blocks.size() + 1);
         int headerLine = in.LineNumber();
-        MatrixBlock m;
-        m.nWidth = atoi(line + 1);
-        if (m.nWidth < 1)
+        MotifMatrix m;
+        m.width = atoi(line + 1);
+        if (m.width < 1)
             throw std::runtime_error(block + ", line " + std::to_string(headerLine) +
-                                     ": the header gives the width " + std::to_string(m.nWidth) +
+                                     ": the header gives the width " + std::to_string(m.width) +
                                      "; a width must be a number of at least 1");
-        for (int j = 0; j < m.nWidth; j++) {
+        for (int j = 0; j < m.width; j++) {
             line = in.Next();
             if (!line) {
                 if (ferror(in.File())) break;
                 throw std::runtime_error(block + " (line " + std::to_string(headerLine) +
                                          "): the file ends after " + std::to_string(j) + " of its " +
-                                         std::to_string(m.nWidth) + " rows");
+                                         std::to_string(m.width) + " rows");
             }
             double row[4];
             SplitRow(line, row);
@@ -118,26 +112,12 @@ void CGibbsDP::ReadInputPWM(double** matrices) {
         blocks.push_back(std::move(m));
     }
     if (ferror(in.File())) throw std::runtime_error("can't read " + where + ": " + strerror(errno));
-    if (static_cast<int>(blocks.size()) != m_nMotifNum)
-        throw std::runtime_error(where + " holds " + std::to_string(blocks.size()) +
-                                 (blocks.size() == 1 ? " matrix" : " matrices") + ", but -K is " +
-                                 std::to_string(m_nMotifNum));
+    return blocks;
+}
 
-    // The whole file is sound: keep the matrices, each row normalised with
-    // a pseudocount of a quarter percent of the row sum per base.
-    for (int k = 0; k < m_nMotifNum; k++) {
-        const MatrixBlock& m = blocks[k];
-        m_pMotifWidth[k] = m.nWidth;
-        double* matrix = new double[4 * static_cast<size_t>(m.nWidth)];
-        matrices[k] = matrix;
-        for (int j = 0; j < m.nWidth; j++) {
-            const double* v = &m.rows[4 * static_cast<size_t>(j)];
-            double s = 0;
-            s = s + v[0];
-            s = s + v[1];
-            s = s + v[2];
-            s = s + v[3];
-            for (int c = 0; c < 4; c++) matrix[4 * j + c] = (v[c] + 0.0025 * s) / (1.01 * s);
-        }
-    }
+void CheckMatrixCount(const std::vector<MotifMatrix>& matrices, int K, const std::string& path) {
+    if (static_cast<int>(matrices.size()) != K)
+        throw std::runtime_error("weight-matrix file " + path + " holds " + std::to_string(matrices.size()) +
+                                 (matrices.size() == 1 ? " matrix" : " matrices") + ", but -K is " +
+                                 std::to_string(K));
 }

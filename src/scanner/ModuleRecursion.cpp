@@ -8,20 +8,14 @@
 #include "../base/Nucleotide.h"
 #include "GibbsDP.h"
 
-void CGibbsDP::PrepareLogWeights(const double* weights) {
-    int K = m_nMotifNum;
-    m_logWeight.resize(K + 1);
-    m_logStrandWeight.resize(K);
-    for (int k = 0; k <= K; k++) m_logWeight[k] = log(weights[k]);
-    for (int k = 0; k < K; k++) m_logStrandWeight[k] = log(weights[k]) + log(0.5);
-}
-
 // Folds into acc, the value of entry t after its background step, the term
 // of every motif whose word ends at this row: row is the row's scores,
 // prefix[u & mask] the forward value of entry u (mask -1 for a whole array,
 // 2^m - 1 for a ring of 2^m entries).
 double CGibbsDP::FoldMotifTerms(const double* row, int t, double acc, const double* prefix, int mask) const {
     int j = t + 1;
+    const double* logWeight = m_model.m_logWeight.data();
+    const double* logStrandWeight = m_model.m_logStrandWeight.data();
     for (int k = 0; k < m_nMotifNum; k++) {
         int W = m_pMotifWidth[k];
         if (j < W) continue;
@@ -32,15 +26,15 @@ double CGibbsDP::FoldMotifTerms(const double* row, int t, double acc, const doub
             // and 300 below acc, folding it in gives acc + 0.0 whatever its
             // exact value (see LogSum), and the strand sum is not needed.
             double f = row[2 * k], r = row[2 * k + 1];
-            double bound = (f >= r ? f : r) + m_logStrandWeight[k];
+            double bound = (f >= r ? f : r) + logStrandWeight[k];
             if (j > W) bound = bound + prefix[(t - W) & mask];
             if (bound + 1.0 < acc - 40 && bound - 1.0 > acc - 300) {
                 acc = acc + 0.0;
                 continue;
             }
-            e = LogSum(f, r) + m_logStrandWeight[k];
+            e = LogSum(f, r) + logStrandWeight[k];
         } else {
-            e = row[2 * k] + m_logWeight[k];
+            e = row[2 * k] + logWeight[k];
         }
         if (j > W) e = e + prefix[(t - W) & mask];
         acc = LogSum(acc, e);
@@ -48,12 +42,28 @@ double CGibbsDP::FoldMotifTerms(const double* row, int t, double acc, const doub
     return acc;
 }
 
-double CGibbsDP::CalModuleLogPr(int end, int len, double* table, double* weights, double* out) {
-    PrepareLogWeights(weights);
+// The same fold with each motif's strand sum (LogSum of the two strand
+// scores plus log w[k] + log 0.5) already in terms[k], as helper threads
+// compute it ahead of the recursion: the same doubles as FoldMotifTerms.
+double CGibbsDP::FoldStrandTerms(const double* row, const double* terms, int t, double acc, const double* prefix,
+                                 int mask) const {
+    (void)row;
+    int j = t + 1;
+    for (int k = 0; k < m_nMotifNum; k++) {
+        int W = m_pMotifWidth[k];
+        if (j < W) continue;
+        double e = terms[k];
+        if (j > W) e = e + prefix[(t - W) & mask];
+        acc = LogSum(acc, e);
+    }
+    return acc;
+}
+
+double CGibbsDP::CalModuleLogPr(int end, int len, const double* table, double* out) const {
     int K = m_nMotifNum;
     size_t stride = 2 * K + 1;
     int s = end - len + 1;
-    double logBg = m_logWeight[K];
+    double logBg = m_model.m_logWeight[K];
     out[0] = table[s * stride + 2 * K] + logBg;
     for (int i = s + 1; i <= end; i++) {
         int t = i - s;

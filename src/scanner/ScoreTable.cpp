@@ -14,19 +14,6 @@ inline bool IsN(char c) { return c == 'N' || c == 'n'; }
 
 }  // namespace
 
-void CGibbsDP::PrepareLogMatrices(double** matrices) {
-    int K = m_nMotifNum;
-    m_logMatrixStart.assign(K + 1, 0);
-    for (int k = 0; k < K; k++) m_logMatrixStart[k + 1] = m_logMatrixStart[k] + 4 * static_cast<size_t>(m_pMotifWidth[k]);
-    m_logMatrix.resize(m_logMatrixStart[K]);
-    m_nMaxWidth = 0;
-    for (int k = 0; k < K; k++) {
-        int W = m_pMotifWidth[k];
-        if (W > m_nMaxWidth) m_nMaxWidth = W;
-        for (int e = 0; e < 4 * W; e++) m_logMatrix[m_logMatrixStart[k] + e] = log(matrices[k][e]);
-    }
-}
-
 void CGibbsDP::PrepareLogBackground() {
     // An entry of 0, an infinite one or one that is not a number (a zero
     // count or divisor, possible only around ambiguity letters) would
@@ -69,10 +56,11 @@ void CGibbsDP::CalScoreRows(int first, int count, double* out) const {
     size_t stride = 2 * K + 1;
     const int group = 4;
     // nearestN[r]: the last position at or before row first + r that holds
-    // an N, or -1 - m_nMaxWidth when there is none within reach.
+    // an N, or -1 - maxWidth when there is none within reach.
+    const int maxWidth = m_model.m_nMaxWidth;
     std::vector<int> nearestN(count);
-    int lastN = -1 - m_nMaxWidth;
-    for (int p = first - m_nMaxWidth + 1 > 0 ? first - m_nMaxWidth + 1 : 0; p < first; p++)
+    int lastN = -1 - maxWidth;
+    for (int p = first - maxWidth + 1 > 0 ? first - maxWidth + 1 : 0; p < first; p++)
         if (IsN(s[p])) lastN = p;
     for (int r = 0; r < count; r++) {
         if (IsN(s[first + r])) lastN = first + r;
@@ -80,7 +68,7 @@ void CGibbsDP::CalScoreRows(int first, int count, double* out) const {
     }
     for (int k = 0; k < K; k++) {
         int W = m_pMotifWidth[k];
-        const double* lm = &m_logMatrix[m_logMatrixStart[k]];
+        const double* lm = m_model.LogMatrix(k);
         bool both = m_bBothStrands != 0;
         int r = 0;
         for (; r < count && first + r < W - 1; r++) out[r * stride + 2 * k] = out[r * stride + 2 * k + 1] = NO_SCORE;
@@ -117,20 +105,29 @@ void CGibbsDP::CalScoreRows(int first, int count, double* out) const {
 
 void CGibbsDP::CalScoreRow(int i, double* row) const { CalScoreRows(i, 1, row); }
 
-void CGibbsDP::CalLogPrPos(double* table, int n, double** matrices) {
-    PrepareLogMatrices(matrices);
-    PrepareLogBackground();
+void CGibbsDP::CalLogPrPos(double* table, int n) const {
     if (n > 0) CalScoreRows(0, n, table);
 }
 
-double CGibbsDP::CalLogMotifPr(CString word, double* matrix) {
+void CGibbsDP::CalStrandTerms(const double* rows, int count, double* out) const {
+    int K = m_nMotifNum;
+    size_t stride = 2 * K + 1;
+    const double* lsw = m_model.m_logStrandWeight.data();
+    for (int r = 0; r < count; r++) {
+        const double* row = rows + r * stride;
+        double* o = out + static_cast<size_t>(r) * K;
+        for (int k = 0; k < K; k++) o[k] = LogSum(row[2 * k], row[2 * k + 1]) + lsw[k];
+    }
+}
+
+double CGibbsDP::CalLogMotifPr(CString word, const double* matrix) {
     double sum = 0;
     int m = word.GetLength();
     for (int j = 0; j < m; j++) sum += log(matrix[4 * j + BaseCode(word[j])]);
     return sum;
 }
 
-double CGibbsDP::CalLogBgPr(int start, int count, double* table) {
+double CGibbsDP::CalLogBgPr(int start, int count, const double* table) const {
     int stride = 2 * m_nMotifNum + 1;
     double sum = 0;
     for (int r = start; r < start + count; r++) sum += table[static_cast<size_t>(r) * stride + 2 * m_nMotifNum];

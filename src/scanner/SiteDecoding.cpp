@@ -2,6 +2,7 @@
 // model over the window, then a walk back from the window's end that takes
 // at each position the most probable last segment (a motif word on one
 // strand, or one background position) and jumps back over it.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -9,40 +10,65 @@
 #include "../base/Nucleotide.h"
 #include "GibbsDP.h"
 
-// table holds the window's rows only, its row 0 being row end - len + 1 of
-// the sequence.
-CString CGibbsDP::SampleSites(double* weights, double* table, int end, int len) {
-    PrepareLogWeights(weights);
+namespace {
+
+// A table that holds a window's rows only.
+class TableRows : public WindowRows {
+public:
+    TableRows(const double* table, size_t stride) : m_table(table), m_stride(stride) {}
+    const double* Row(int t) override { return m_table + t * m_stride; }
+
+private:
+    const double* m_table;
+    size_t m_stride;
+};
+
+}  // namespace
+
+CString CGibbsDP::SampleSites(const double* table, int end, int len, std::vector<SiteResult>& sites) const {
+    TableRows rows(table, 2 * m_nMotifNum + 1);
+    return SampleSites(rows, end, len, sites);
+}
+
+CString CGibbsDP::SampleSites(WindowRows& rows, int end, int len, std::vector<SiteResult>& sites,
+                              double* bgSum) const {
     int K = m_nMotifNum;
-    size_t stride = 2 * K + 1;
     int s = end - len + 1;
-    int wMin = m_pMotifWidth[Minimum(m_pMotifWidth, K)];
-    double logBg = m_logWeight[K];
+    int wMin = m_model.m_nMinWidth;
+    const double* logWeight = m_model.m_logWeight.data();
+    double logBg = logWeight[K];
 
     // Window forward array: no background weight before the narrowest
     // motif fits.
     std::vector<double> F(len);
-    F[0] = table[2 * K];
+    double bg = 0.0;
+    {
+        const double* row = rows.Row(0);
+        F[0] = row[2 * K];
+        bg += row[2 * K];
+    }
     for (int t = 1; t < len; t++) {
-        const double* row = table + t * stride;
+        const double* row = rows.Row(t);
+        bg += row[2 * K];
         double f = F[t - 1] + row[2 * K];
         if (t + 1 >= wMin) f = f + logBg;
         F[t] = FoldMotifTerms(row, t, f, F.data(), -1);
     }
+    if (bgSum) *bgSum = bg;
 
     int nCand = m_bBothStrands ? 2 * K : K;
     std::vector<double> P(nCand + 1);
-    CString sites;
+    size_t first = sites.size();
     int p = len - 1;
     while (p >= wMin - 1) {
-        const double* row = table + p * stride;
+        const double* row = rows.Row(p);
         for (int q = 0; q < nCand; q++) {
             int k = m_bBothStrands ? q / 2 : q;
             int col = m_bBothStrands ? q : 2 * q;
             int W = m_pMotifWidth[k];
             double g;
             if (p >= W || p == W - 1) {
-                g = (p >= W) ? (F[p - W] + row[col]) + m_logWeight[k] : row[col] + m_logWeight[k];
+                g = (p >= W) ? (F[p - W] + row[col]) + logWeight[k] : row[col] + logWeight[k];
                 if (m_bBothStrands) g = g + log(0.5);
             } else {
                 g = F[p] - 2000;
@@ -50,9 +76,9 @@ CString CGibbsDP::SampleSites(double* weights, double* table, int end, int len) 
             double d = g - F[p];
             P[q] = d >= -200 ? exp(d) : 0;
         }
-        double bg = 1.0;
-        for (int q = 0; q < nCand; q++) bg -= P[q];
-        P[nCand] = bg;
+        double other = 1.0;
+        for (int q = 0; q < nCand; q++) other -= P[q];
+        P[nCand] = other;
         int chosen = Maximum(P.data(), nCand + 1);
         if (chosen == nCand) {
             p = p - 1;
@@ -61,22 +87,26 @@ CString CGibbsDP::SampleSites(double* weights, double* table, int end, int len) 
         int k = m_bBothStrands ? chosen / 2 : chosen;
         int forward = (!m_bBothStrands || chosen % 2 == 0) ? 1 : 0;
         int W = m_pMotifWidth[k];
-        m_pSiteNum[k]++;
-        SITEINFO* site = new SITEINFO;
-        site->nPos = s + p - W + 1;
-        site->nStrand = forward;
-        site->strSite = m_strSeq.Mid(site->nPos, W);
-        if (!forward) site->strSite = Reverse(site->strSite);
-        site->dScore = P[chosen];
-        site->pNext = m_ppSiteHead[k]->pNext;
-        m_ppSiteHead[k]->pNext = site;
-        char entry[40];
-        snprintf(entry, sizeof entry, forward ? "+%d(%d)" : "-%d(%d)", k + 1, site->nPos);
-        CString e;
-        e = entry;
-        sites = e + sites;
+        SiteResult site;
+        site.motif = k;
+        site.pos = s + p - W + 1;
+        site.strand = forward;
+        CString letters = m_strSeq.Mid(site.pos, W);
+        if (!forward) letters = Reverse(letters);
+        site.letters.assign(letters.m_pBuf, letters.m_nLen);
+        site.score = P[chosen];
+        sites.push_back(std::move(site));
         p = p - W;
     }
-    if (sites.m_nLen == 0) sites = "NULL";
-    return sites;
+    // The walk found the sites from the window's end: put them in order.
+    std::reverse(sites.begin() + first, sites.end());
+    CString text;
+    if (sites.size() == first) {
+        text = "NULL";
+    } else {
+        ModuleResult window;
+        window.sites.assign(sites.begin() + first, sites.end());
+        text = SiteString(window).c_str();
+    }
+    return text;
 }

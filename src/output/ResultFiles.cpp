@@ -1,8 +1,5 @@
-// The result files: PREFIX_module.txt lists every module (sequence name,
-// interval, score, site string) and PREFIX_motifK.txt every site of
-// matrix K (name, strand, position, probability, letters). Every write
-// appends; earlier runs' results stay in front. A failed open, write or
-// close ends the run with an error.
+// Writing the result files: the module file and one site file per matrix,
+// each opened for appending for one write burst and closed after it.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "GibbsDP.h"
+#include "ResultFiles.h"
 
 namespace {
 
@@ -32,8 +29,8 @@ public:
     AppendFile& operator=(const AppendFile&) = delete;
 
     // Writes a text verbatim (a % in it is just a character).
-    void Put(const CString& text) {
-        if (text.m_nLen > 0) fwrite(text.m_pBuf, 1, text.m_nLen, m_f);
+    void Put(const std::string& text) {
+        if (!text.empty()) fwrite(text.data(), 1, text.size(), m_f);
     }
     void Put(const char* text) { fputs(text, m_f); }
     FILE* File() { return m_f; }
@@ -56,16 +53,30 @@ private:
 
 }  // namespace
 
-std::string CGibbsDP::ModuleFileName() const {
-    return std::string(m_strOutFile.m_pBuf ? m_strOutFile.m_pBuf : "") + "_module.txt";
+std::string ResultFiles::ModuleFileName() const { return m_strOutFile + "_module.txt"; }
+
+std::string ResultFiles::MotifFileName(int k) const { return m_strOutFile + "_motif" + std::to_string(k) + ".txt"; }
+
+void ResultFiles::BeginRun(const RunInfo& run) {
+    m_strCmdLine = run.cmdLine;
+    m_nModuleLen = run.moduleLen;
+    m_nMotifNum = static_cast<int>(run.motifNames.size());
+    m_bFirstSeq = 1;
+    m_nModuleNum = 0;
+    m_pSiteNum.assign(m_nMotifNum, 0);
+    CheckResultFiles();
 }
 
-std::string CGibbsDP::MotifFileName(int k) const {
-    return std::string(m_strOutFile.m_pBuf ? m_strOutFile.m_pBuf : "") + "_motif" + std::to_string(k) + ".txt";
+void ResultFiles::Record(const RecordResult& record) {
+    m_nModuleNum += record.windows;
+    for (const ModuleResult& m : record.modules)
+        for (const SiteResult& site : m.sites) m_pSiteNum[site.motif]++;
+    OutputModules(record);
+    OutputMotifs(record);
+    m_bFirstSeq = 0;
 }
 
-void CGibbsDP::CheckResultFiles() {
-    std::vector<std::string> names{ModuleFileName()};
+void ResultFiles::CheckResultFiles() const {    std::vector<std::string> names{ModuleFileName()};
     for (int k = 1; k <= m_nMotifNum; k++) names.push_back(MotifFileName(k));
     for (const std::string& name : names) {
         // A file that exists is opened for appending and left as it is; a
@@ -82,39 +93,44 @@ void CGibbsDP::CheckResultFiles() {
     }
 }
 
-void CGibbsDP::OutputModules() {
-    MODULEINFO* m = m_pModHead ? m_pModHead->pNext : nullptr;
-    if (!m_bFirstSeq && !m) return;  // nothing to append
+void ResultFiles::OutputModules(const RecordResult& record) {
+    if (!m_bFirstSeq && record.modules.empty()) return;  // nothing to append
     AppendFile out(ModuleFileName());
     if (m_bFirstSeq) out.Put(m_strCmdLine);
-    for (; m; m = m->pNext) {
-        out.Put(m_strSeqName);
-        fprintf(out.File(), "\t[%d,%d]\t%.6lf\t", m->nStart, m->nStart + m_nModuleLen, m->dScore);
-        out.Put(m->strSites);
+    for (const ModuleResult& m : record.modules) {
+        out.Put(record.name);
+        fprintf(out.File(), "\t[%d,%d]\t%.6lf\t", m.start, m.start + m_nModuleLen, m.score);
+        out.Put(SiteString(m));
         out.Put("\n");
     }
     out.Close();
 }
 
-void CGibbsDP::OutputMotifs() {
+void ResultFiles::OutputMotifs(const RecordResult& record) {
+    // Each matrix's sites in order of position: the modules are in order
+    // and do not overlap.
     for (int k = 1; k <= m_nMotifNum; k++) {
-        SITEINFO* site = m_ppSiteHead[k - 1] ? m_ppSiteHead[k - 1]->pNext : nullptr;
-        if (!m_bFirstSeq && !site) continue;
+        bool any = false;
+        for (const ModuleResult& m : record.modules)
+            for (const SiteResult& site : m.sites) any = any || site.motif == k - 1;
+        if (!m_bFirstSeq && !any) continue;
         AppendFile out(MotifFileName(k));
         if (m_bFirstSeq) fprintf(out.File(), "\n\nmotif %d\n\n", k);
-        for (; site; site = site->pNext) {
-            out.Put(m_strSeqName);
-            out.Put(site->nStrand ? "\tf\t" : "\tr\t");
-            fprintf(out.File(), "%d\t%.6lf\n", site->nPos, site->dScore);
-            out.Put(site->strSite);
-            out.Put("\n");
+        for (const ModuleResult& m : record.modules) {
+            for (const SiteResult& site : m.sites) {
+                if (site.motif != k - 1) continue;
+                out.Put(record.name);
+                out.Put(site.strand ? "\tf\t" : "\tr\t");
+                fprintf(out.File(), "%d\t%.6lf\n", site.pos, site.score);
+                out.Put(site.letters);
+                out.Put("\n");
+            }
         }
         out.Close();
     }
 }
 
-void CGibbsDP::WriteSummary() {
-    AppendFile modules(ModuleFileName());
+void ResultFiles::WriteSummary() {    AppendFile modules(ModuleFileName());
     fprintf(modules.File(), "\n# modules = %d\n", m_nModuleNum);
     modules.Close();
     for (int k = 1; k <= m_nMotifNum; k++) {

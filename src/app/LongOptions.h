@@ -1,0 +1,18 @@
+// The long options: words after two dashes, each with its value in the
+// next word or after '=' (--threads 4, --threads=4).
+#ifndef FEROLITH_APP_LONGOPTIONS_H
+#define FEROLITH_APP_LONGOPTIONS_H
+
+#include <vector>
+
+struct INPUTPARAMETER;
+
+// Applies every long option of the command line; returns, for every word,
+// whether it is a long option or the value of one. Throws on an unknown
+// long option, a missing value or a value that is not valid.
+std::vector<bool> ApplyLongOptions(INPUTPARAMETER* param, int argc, char** argv);
+
+// The text --help prints after the usage text.
+const char* LongOptionsHelp();
+
+#endif

@@ -1,0 +1,35 @@
+#include "RecordSelection.h"
+
+#include "scanner/FastaReader.h"
+
+std::vector<int> RecordSelection::Assign(const std::vector<long long>& lengths, int shards) {
+    long long total = 0;
+    for (long long n : lengths) total += n;
+    std::vector<int> shard(lengths.size(), 1);
+    long long before = 0;
+    for (size_t r = 0; r < lengths.size(); r++) {
+        if (total > 0) {
+            // 2b + n < 2B, so the shard is at most N.
+            unsigned __int128 mid = static_cast<unsigned __int128>(2 * before + lengths[r]) * shards;
+            shard[r] = static_cast<int>(mid / (2 * static_cast<unsigned __int128>(total))) + 1;
+            if (shard[r] > shards) shard[r] = shards;
+        }
+        before += lengths[r];
+    }
+    return shard;
+}
+
+RecordSelection::RecordSelection(const std::string& fastaPath, int shard, int shards) {
+    if (shards <= 0) return;
+    m_all = false;
+    std::vector<long long> lengths;
+    FastaReader reader(fastaPath);
+    std::string name;
+    CString seq;
+    while (reader.ReadRecord(name, seq)) lengths.push_back(seq.GetLength());
+    std::vector<int> assigned = Assign(lengths, shards);
+    m_take.resize(assigned.size());
+    for (size_t r = 0; r < assigned.size(); r++) m_take[r] = assigned[r] == shard;
+}
+
+bool RecordSelection::Take(size_t index) const { return m_all || (index < m_take.size() && m_take[index]); }

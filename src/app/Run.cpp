@@ -1,0 +1,91 @@
+// The run: reads the matrices into the read-only model, opens the FASTA
+// file, sets up the writers (each checks its targets before the scan),
+// scans the records with the requested threads and hands each record's
+// result to every writer in input order, then closes the writers.
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "InputParameter.h"
+#include "RecordSelection.h"
+#include "output/ResultFiles.h"
+#include "run/Progress.h"
+#include "run/RecordPipeline.h"
+#include "scanner/FastaReader.h"
+#include "scanner/MatrixReader.h"
+#include "scanner/ScanModel.h"
+
+namespace {
+
+std::string Text(const CString& s) { return s.m_pBuf ? std::string(s.m_pBuf, s.m_nLen) : std::string(); }
+
+// The cores this process may run on.
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        int n = CPU_COUNT(&set);
+        if (n > 0) return n;
+    }
+    long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? static_cast<int>(n) : 1;
+}
+
+std::vector<MotifMatrix> ReadMatrices(const INPUTPARAMETER& param) {
+    std::string pwm = Text(param.strPWMFile);
+    std::vector<MotifMatrix> matrices = ReadInputPWM(pwm);
+    CheckMatrixCount(matrices, param.nMotifNum, pwm);
+    return matrices;
+}
+
+}  // namespace
+
+void RunVelmar(INPUTPARAMETER* param) {
+    std::vector<MotifMatrix> matrices = ReadMatrices(*param);
+    ScanModel model(matrices, param->nModuleLen, param->dModuleRate, param->bBothStrands);
+    matrices.clear();
+
+    RunInfo run;
+    run.cmdLine = Text(param->strCmdLine);
+    run.moduleLen = param->nModuleLen;
+    run.bothStrands = param->bBothStrands != 0;
+    for (int k = 0; k < model.K(); k++) {
+        run.motifIds.push_back(model.m_motifId[k]);
+        run.motifNames.push_back(model.m_motifName[k].empty() ? std::to_string(k + 1) : model.m_motifName[k]);
+    }
+
+    std::string seqFile = Text(param->strSeqFile);
+    RecordSelection selection(seqFile, param->nShard, param->nShards);
+    FastaReader reader(seqFile);
+
+    std::vector<std::unique_ptr<ResultWriter>> writers;
+    writers.push_back(std::make_unique<ResultFiles>(Text(param->strOutFile)));
+    for (auto& w : writers) w->BeginRun(run);
+
+    struct stat st;
+    long long fileSize = stat(seqFile.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
+    Progress progress(!param->bQuiet && isatty(STDERR_FILENO), fileSize);
+
+    PipelineOptions options;
+    options.threads = param->nThreads > 0 ? param->nThreads : UsableCores();
+    size_t index = 0;
+    auto read = [&](std::string& name, CString& seq) {
+        for (;;) {
+            if (!reader.ReadRecord(name, seq)) return false;
+            progress.Read(reader.BytesRead());
+            if (selection.Take(index++)) return true;
+        }
+    };
+    auto write = [&](const RecordResult& result) {
+        for (auto& w : writers) w->Record(result);
+        progress.RecordDone(result.length);
+    };
+    ScanRecords(model, options, read, write);
+    progress.Clear();
+    for (auto& w : writers) w->EndRun();
+}

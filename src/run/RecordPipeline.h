@@ -1,0 +1,40 @@
+// RecordPipeline: scans the records of a FASTA file with a number of
+// threads and hands every record's result to the writers strictly in input
+// order. The calling thread reads the records and writes the results;
+// worker threads, each with a scanner of its own over the shared read-only
+// model, scan them. A bounded number of records (and bases) is in flight;
+// a long record is scanned by one worker with helper threads that compute
+// its score rows ahead. With one thread, records are read, scanned and
+// written one after the other on the calling thread.
+//
+// Errors: the first error, in reading, scanning or writing, ends the run;
+// every record before the failed one has been written in full, none after.
+#ifndef FEROLITH_RUN_RECORDPIPELINE_H
+#define FEROLITH_RUN_RECORDPIPELINE_H
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "base/CString.h"
+#include "scanner/RecordResult.h"
+#include "scanner/ScanModel.h"
+
+struct PipelineOptions {
+    int threads = 1;
+    // A record of at least this many bases has its score rows computed by
+    // helper threads; shorter ones are scanned by one thread each.
+    long long longRecord = 1 << 20;
+    // At most this many bases in flight, but always at least one record.
+    long long basesInFlight = 64LL << 20;
+};
+
+// Reads the next record into name and seq; false at the end of the input.
+using RecordSource = std::function<bool(std::string& name, CString& seq)>;
+// Receives each record's result, in input order.
+using ResultSink = std::function<void(const RecordResult& result)>;
+
+void ScanRecords(const ScanModel& model, const PipelineOptions& options, const RecordSource& read,
+                 const ResultSink& write);
+
+#endif

@@ -1,0 +1,99 @@
+#include "RowPipeline.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+const int kSlots = 64;
+}
+
+RowPipeline::RowPipeline(const CGibbsDP& scanner, int n, int helpers, const std::atomic<bool>& stop)
+    : m_scanner(scanner), m_stop(stop), m_n(n), m_blockRows(CGibbsDP::BlockRows(scanner.m_nMotifNum)),
+      m_blocks((n + m_blockRows - 1) / m_blockRows), m_slots(kSlots) {
+    size_t stride = 2 * scanner.m_nMotifNum + 1;
+    for (Slot& s : m_slots) {
+        s.rows.resize(stride * m_blockRows);
+        if (scanner.m_bBothStrands) s.terms.resize(static_cast<size_t>(scanner.m_nMotifNum) * m_blockRows);
+    }
+    try {
+        for (int h = 0; h < helpers; h++) m_helpers.emplace_back(&RowPipeline::Helper, this);
+    } catch (...) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_quit = true;
+        }
+        m_changed.notify_all();
+        for (std::thread& t : m_helpers) t.join();
+        throw;
+    }
+}
+
+RowPipeline::~RowPipeline() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_quit = true;
+    }
+    m_changed.notify_all();
+    for (std::thread& t : m_helpers) t.join();
+}
+
+void RowPipeline::Compute(int block, Slot& slot, bool terms) {
+    int first = block * m_blockRows;
+    int count = std::min(m_blockRows, m_n - first);
+    m_scanner.CalScoreRows(first, count, slot.rows.data());
+    if (terms) m_scanner.CalStrandTerms(slot.rows.data(), count, slot.terms.data());
+}
+
+void RowPipeline::Helper() {
+    bool terms = m_scanner.m_bBothStrands != 0;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_changed.wait(lock, [&] { return m_quit || m_nextClaim >= m_blocks || m_nextClaim < m_released + kSlots; });
+        if (m_quit || m_nextClaim >= m_blocks || m_stop.load(std::memory_order_relaxed)) return;
+        int block = m_nextClaim++;
+        Slot& slot = m_slots[block % kSlots];
+        lock.unlock();
+        Compute(block, slot, terms);
+        lock.lock();
+        slot.ready = block;
+        slot.hasTerms = terms;
+        m_changed.notify_all();
+    }
+}
+
+ScoreBlock RowPipeline::Get(int block) {
+    Slot& slot = m_slots[block % kSlots];
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        if (m_stop.load(std::memory_order_relaxed)) throw std::runtime_error("the run was stopped");
+        if (slot.ready == block) break;
+        int next = m_nextClaim;
+        if (next < m_blocks && next < m_released + kSlots) {
+            // Rather than wait for a helper, compute the next block nobody
+            // has taken, without the strand sums: the fold computes those
+            // where it needs them.
+            m_nextClaim++;
+            Slot& own = m_slots[next % kSlots];
+            lock.unlock();
+            Compute(next, own, false);
+            lock.lock();
+            own.ready = next;
+            own.hasTerms = false;
+            continue;
+        }
+        m_changed.wait(lock);
+    }
+    ScoreBlock b;
+    b.rows = slot.rows.data();
+    b.strandTerms = slot.hasTerms ? slot.terms.data() : nullptr;
+    return b;
+}
+
+void RowPipeline::Done(int block) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_slots[block % kSlots].ready = -1;
+        m_released = block + 1;
+    }
+    m_changed.notify_all();
+}

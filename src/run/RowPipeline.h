@@ -1,0 +1,53 @@
+// RowPipeline: the score-row blocks of one long record, computed by helper
+// threads ahead of the forward pass that folds them. Helpers take blocks in
+// order and compute each block's score rows and, on both strands, every
+// motif's strand sum; the forward pass reads the blocks in order and, when
+// it has caught up with the helpers, computes the next block itself. A
+// ring of blocks bounds how far the helpers run ahead. Every number is the
+// one the scanner would compute alone.
+#ifndef FEROLITH_RUN_ROWPIPELINE_H
+#define FEROLITH_RUN_ROWPIPELINE_H
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "scanner/GibbsDP.h"
+
+class RowPipeline : public BlockSource {
+public:
+    // Starts helpers threads for the current record of scanner (n rows);
+    // stop, when set, makes Get throw so that the scan ends promptly.
+    RowPipeline(const CGibbsDP& scanner, int n, int helpers, const std::atomic<bool>& stop);
+    ~RowPipeline() override;
+    RowPipeline(const RowPipeline&) = delete;
+    RowPipeline& operator=(const RowPipeline&) = delete;
+
+    ScoreBlock Get(int block) override;
+    void Done(int block) override;
+
+private:
+    struct Slot {
+        std::vector<double> rows;
+        std::vector<double> terms;
+        int ready = -1;        // the block whose numbers the slot holds
+        bool hasTerms = false;  // its strand sums too
+    };
+    void Helper();
+    void Compute(int block, Slot& slot, bool terms);
+
+    const CGibbsDP& m_scanner;
+    const std::atomic<bool>& m_stop;
+    int m_n, m_blockRows, m_blocks;
+    std::vector<Slot> m_slots;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_nextClaim = 0;  // the next block nobody has taken
+    int m_released = 0;   // blocks before this one are no longer read
+    bool m_quit = false;
+    std::vector<std::thread> m_helpers;
+};
+
+#endif

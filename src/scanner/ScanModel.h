@@ -1,0 +1,54 @@
+// ScanModel: everything a run's scan needs that does not depend on the
+// record, built once before the scan and then only read, by every thread
+// at once: the K weight matrices as probabilities and their logarithms,
+// the widths, the mixture weights and their logarithms, L, x and the
+// strand mode.
+#ifndef FEROLITH_SCANNER_SCANMODEL_H
+#define FEROLITH_SCANNER_SCANMODEL_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "motifs/MotifMatrix.h"
+
+class ScanModel {
+public:
+    // matrices: the K matrices as read (counts or frequencies); each row
+    // becomes probabilities with a pseudocount of a quarter percent of the
+    // row sum per base. L >= 1, 0.8 K < L.
+    ScanModel(const std::vector<MotifMatrix>& matrices, int moduleLen, double moduleRate, int bothStrands);
+    // The same with rows that are already probabilities, taken as they are.
+    static ScanModel FromProbabilities(const std::vector<MotifMatrix>& matrices, int moduleLen, double moduleRate,
+                                       int bothStrands);
+
+    int m_nMotifNum;       // K
+    int m_nModuleLen;      // L
+    double m_dModuleRate;  // x
+    int m_bBothStrands;    // 1 both strands, 0 forward only
+    std::vector<int> m_motifWidth;            // W_k
+    int m_nMaxWidth = 0;                      // widest motif
+    int m_nMinWidth = 0;                      // narrowest motif (the first of equal ones)
+    std::vector<std::vector<double>> m_matrix;  // W_k x 4 probabilities (A, C, G, T) per motif
+    std::vector<double> m_logMatrix;          // log of every matrix entry, motif after motif
+    std::vector<size_t> m_logMatrixStart;     // where motif k starts in m_logMatrix
+    std::vector<double> m_weight;             // w[k] = 0.8 / L, w[K] = 1 - 0.8 K / L
+    std::vector<double> m_logWeight;          // log w[k], k = 0 .. K
+    std::vector<double> m_logStrandWeight;    // log w[k] + log 0.5, k = 0 .. K-1
+    double m_logStay;                         // log(1 - x)
+    double m_logEnter;                        // log(x)
+    std::vector<std::string> m_motifId;       // as the matrix file gives them
+    std::vector<std::string> m_motifName;
+
+    int K() const { return m_nMotifNum; }
+    const double* LogMatrix(int k) const { return &m_logMatrix[m_logMatrixStart[k]]; }
+
+private:
+    ScanModel(const std::vector<MotifMatrix>& matrices, int moduleLen, double moduleRate, int bothStrands,
+              bool normalise);
+};
+
+// A matrix row of four numbers as probabilities, with the row pseudocount.
+void NormaliseRow(const double* counts, double* probabilities);
+
+#endif
