@@ -13,6 +13,9 @@
 
 #include "InputParameter.h"
 #include "RecordSelection.h"
+#include "output/AtomicOutput.h"
+#include "output/BedWriter.h"
+#include "output/Gff3Writer.h"
 #include "output/ResultFiles.h"
 #include "run/Progress.h"
 #include "run/RecordPipeline.h"
@@ -46,6 +49,8 @@ std::vector<MotifMatrix> ReadMatrices(const INPUTPARAMETER& param) {
 }  // namespace
 
 void RunVelmar(INPUTPARAMETER* param) {
+    CheckOutputTargets({{"--bed", param->strBed}, {"--sites-bed", param->strSitesBed}, {"--gff", param->strGff},
+                        {"--svg", param->strSvg}});
     std::vector<MotifMatrix> matrices = ReadMatrices(*param);
     ScanModel model(matrices, param->nModuleLen, param->dModuleRate, param->bBothStrands);
     matrices.clear();
@@ -65,6 +70,10 @@ void RunVelmar(INPUTPARAMETER* param) {
 
     std::vector<std::unique_ptr<ResultWriter>> writers;
     writers.push_back(std::make_unique<ResultFiles>(Text(param->strOutFile)));
+    if (!param->strBed.empty()) writers.push_back(std::make_unique<BedWriter>(BedWriter::Kind::Modules, param->strBed));
+    if (!param->strSitesBed.empty())
+        writers.push_back(std::make_unique<BedWriter>(BedWriter::Kind::Sites, param->strSitesBed));
+    if (!param->strGff.empty()) writers.push_back(std::make_unique<Gff3Writer>(param->strGff));
     for (auto& w : writers) w->BeginRun(run);
 
     struct stat st;
