@@ -59,21 +59,7 @@ std::string Golden(const std::string& file) {
     return text;
 }
 
-// The file in gzip format, in memory.
-std::string Gzip(const std::string& text) {
-    z_stream z{};
-    if (deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
-    std::string out(deflateBound(&z, text.size()) + 64, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    z.avail_in = static_cast<uInt>(text.size());
-    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    z.avail_out = static_cast<uInt>(out.size());
-    int status = deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    if (status != Z_STREAM_END) throw std::runtime_error("deflate");
-    return out;
-}
+using testutil::Gzip;
 
 std::string RandomBytes(size_t n, unsigned seed) {
     std::mt19937 rng(seed);

@@ -4,6 +4,8 @@
 #ifndef FEROLITH_TESTS_TESTUTIL_H
 #define FEROLITH_TESTS_TESTUTIL_H
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,6 +53,22 @@ inline std::string WriteFile(const std::string& path, const std::string& bytes) 
     out.close();
     if (!out) throw std::runtime_error("can't write " + path);
     return path;
+}
+
+// The text in gzip format, in memory.
+inline std::string Gzip(const std::string& text) {
+    z_stream z{};
+    if (deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
+    std::string out(deflateBound(&z, text.size()) + 64, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    z.avail_out = static_cast<uInt>(out.size());
+    int status = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (status != Z_STREAM_END) throw std::runtime_error("deflate");
+    return out;
 }
 
 inline std::string ReadFile(const std::string& path) {

@@ -1,0 +1,201 @@
+// The binary with --threads: the result files of 1, 2, 3 and 8 threads are
+// byte for byte those of the golden runs and of each other, on the bundled
+// examples and on seeded random inputs (many records, a long record that
+// gets helper threads, records of every size between); the long options
+// of the command line (--help, --version, errors); and the progress line,
+// drawn only on a terminal.
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RunBinary.h"
+#include "TestUtil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Words = std::vector<std::string>;
+
+const fs::path kSourceDir = FEROLITH_SOURCE_DIR;
+
+class Threads : public ::testing::Test {
+protected:
+    testutil::RunResult Run(const Words& args) {
+        Words argv = {FEROLITH_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return testutil::RunBinary(FEROLITH_BINARY, argv, m_dir.Path(), m_dir.Path("stdout"), m_dir.Path("stderr"));
+    }
+    // The result files of a run with prefix, the echo line aside.
+    std::vector<std::string> Results(const std::string& prefix, int K) {
+        std::vector<std::string> files;
+        std::string module = testutil::ReadFile(m_dir.Path(prefix + "_module.txt"));
+        size_t echo = module.find('\n', module.find("Ferolith 1.0\n") + 13);
+        files.push_back(module.substr(echo == std::string::npos ? 0 : echo));
+        for (int k = 1; k <= K; k++) files.push_back(testutil::ReadFile(m_dir.Path(prefix + "_motif" + std::to_string(k) + ".txt")));
+        return files;
+    }
+    // Runs the same scan with 1, 2, 3 and 8 threads and expects the same files.
+    void ExpectSameForAllThreads(const Words& args, int K, const std::string& golden = "") {
+        std::vector<std::string> first;
+        for (int t : {1, 2, 3, 8}) {
+            std::string prefix = "run" + std::to_string(++m_runs) + "_t" + std::to_string(t);
+            Words a = args;
+            a.insert(a.end(), {"-o", prefix, "--threads", std::to_string(t)});
+            testutil::RunResult r = Run(a);
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(r.err, "");
+            std::vector<std::string> files = Results(prefix, K);
+            if (first.empty()) first = files;
+            EXPECT_EQ(files, first) << "threads " << t;
+        }
+        if (!golden.empty()) {
+            std::vector<std::string> want;
+            for (size_t i = 0; i < first.size(); i++) {
+                std::string name = i == 0 ? "_module.txt" : "_motif" + std::to_string(i) + ".txt";
+                std::string text = testutil::ReadFile((kSourceDir / "tests" / "golden" / golden).string() + name);
+                if (i == 0) text = text.substr(text.find('\n', text.find("Ferolith 1.0\n") + 13));
+                want.push_back(text);
+            }
+            EXPECT_EQ(first, want);
+        }
+    }
+    std::string Path(const std::string& name) { return m_dir.Path(name); }
+
+    testutil::TempDir m_dir{"ferolith-threads"};
+    int m_runs = 0;
+};
+
+TEST_F(Threads, ExamplesGiveTheGoldenFilesWithAnyNumberOfThreads) {
+    fs::path mini = kSourceDir / "examples" / "minimal", eve = kSourceDir / "examples" / "eve";
+    ExpectSameForAllThreads({"-i", (mini / "seq.fa").string(), "-M", (mini / "pwm.txt").string(), "-K", "2", "-L", "14"},
+                            2, "minimal/ex");
+    ExpectSameForAllThreads({"-i", (eve / "eve_upstream2000_dm3.fa").string(), "-M",
+                             (eve / "eve_bcd_hb_kr_gt.jaspar2024.pwm").string(), "-K", "4", "-x", "0.005"},
+                            4, "eve/eve");
+}
+
+TEST_F(Threads, SeededRandomInputsGiveTheSameFilesWithAnyNumberOfThreads) {
+    std::mt19937 rng(5);
+    std::string pwm;
+    for (int W : {6, 9, 12}) {
+        pwm += ">" + std::to_string(W) + "\n";
+        for (int j = 0; j < W; j++) {
+            int hot = rng() % 4;
+            for (int c = 0; c < 4; c++) pwm += (c ? "\t" : "") + std::to_string(c == hot ? 30 + rng() % 20 : rng() % 5);
+            pwm += "\n";
+        }
+    }
+    testutil::WriteFile(Path("pwm.txt"), pwm);
+    // Hundreds of records of all sizes, empty ones and one of 1.5 Mb, which
+    // the run scans with helper threads.
+    std::string fasta;
+    for (int r = 0; r < 300; r++) {
+        int n = r == 150 ? 1500000 : std::vector<int>{0, 1, 5, 40, 300, 2000, 9000}[rng() % 7];
+        fasta += ">rec" + std::to_string(r) + " r=" + std::to_string(r) + "\n";
+        for (int i = 0; i < n; i++) {
+            fasta += "ACGTACGTACGTNRacgt"[rng() % (i % 3000 < 2900 ? 4 : 18)];
+            if (i % 70 == 69) fasta += "\n";
+        }
+        fasta += "\n";
+    }
+    testutil::WriteFile(Path("seq.fa"), fasta);
+    ExpectSameForAllThreads({"-i", Path("seq.fa"), "-M", Path("pwm.txt"), "-K", "3", "-x", "0.05", "-L", "100"}, 3);
+    testutil::WriteFile(Path("seq.fa.gz"), testutil::Gzip(fasta));
+    ExpectSameForAllThreads({"-i", Path("seq.fa.gz"), "-M", Path("pwm.txt"), "-K", "3", "-r", "0"}, 3);
+}
+
+TEST_F(Threads, LongOptions) {
+    struct Case {
+        Words args;
+        int status;
+        std::string out, err;  // texts the output must hold
+    };
+    std::vector<Case> cases = {
+        {{"--version"}, 0, "Ferolith 1.0\n", ""},
+        {{"--help"}, 0, "--threads N", ""},
+        {{"--threads", "0", "-i", "x"}, 1, "", "Ferolith: --threads must be a whole number from 1 to 1024, not '0'\n"},
+        {{"--threads=two"}, 1, "", "not 'two'"},
+        {{"--thread", "2"}, 1, "", "Ferolith: unknown option --thread (see --help)\n"},
+        {{"-i", "x", "--threads"}, 1, "", "option --threads needs a value after it"},
+        {{"--quiet=1"}, 1, "", "option --quiet takes no value"},
+        {{"--shard", "3/2"}, 1, "", "--shard's I must be a whole number from 1 to 2, not '3'"},
+    };
+    for (const Case& c : cases) {
+        testutil::RunResult r = Run(c.args);
+        SCOPED_TRACE(c.args[0]);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        if (c.status == 0) {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+    // --help begins with the usage text.
+    testutil::RunResult help = Run({"--help"});
+    EXPECT_EQ(help.out.rfind("\n******************************\n   Ferolith 1.0 \n", 0), 0u);
+}
+
+// Runs the binary with its standard error on a pseudo-terminal and returns
+// what the terminal received.
+std::string RunOnTerminal(const Words& args) {
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) return "forkpty failed";
+    if (pid == 0) {
+        // Standard output stays on the terminal too; only standard error
+        // matters here.
+        std::vector<char*> argv;
+        std::string binary = FEROLITH_BINARY;
+        argv.push_back(&binary[0]);
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    std::string seen;
+    char buf[4096];
+    for (;;) {
+        ssize_t got = read(master, buf, sizeof buf);
+        if (got <= 0) break;
+        seen.append(buf, static_cast<size_t>(got));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    return seen;
+}
+
+TEST_F(Threads, ProgressLineOnATerminalOnly) {
+    std::mt19937 rng(8);
+    std::string fasta;
+    for (int r = 0; r < 400; r++) {
+        fasta += ">r" + std::to_string(r) + "\n";
+        for (int i = 0; i < 10000; i++) fasta += "ACGT"[rng() % 4];
+        fasta += "\n";
+    }
+    testutil::WriteFile(Path("seq.fa"), fasta);
+    fs::path mini = kSourceDir / "examples" / "minimal";
+    Words args = {"-i", Path("seq.fa"), "-M", (mini / "pwm.txt").string(), "-K", "2", "-o", Path("p"), "--threads", "1"};
+    std::string shown = RunOnTerminal(args);
+    EXPECT_NE(shown.find("records done"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Mb/s"), std::string::npos) << shown;
+    // The line is cleared at the end.
+    EXPECT_EQ(shown.size() >= 4 ? shown.substr(shown.size() - 4) : shown, "\r\033[K") << shown;
+    Words quiet = args;
+    quiet.push_back("--quiet");
+    EXPECT_EQ(RunOnTerminal(quiet), "");
+    // Not a terminal: nothing at all.
+    testutil::RunResult r = Run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
