@@ -52,7 +52,10 @@ void ParseInputParam(INPUTPARAMETER* param, int argc, char** argv) {
             case 'K': param->nMotifNum = atoi(value); break;
             case 'L': param->nModuleLen = atoi(value); break;
             case 'M': param->strPWMFile = value; break;
-            case 'x': param->dModuleRate = atof(value); break;
+            case 'x':
+                param->dModuleRate = atof(value);
+                param->strRateWord = value;
+                break;
         }
     }
     param->strCmdLine = param->strCmdLine + "\n\n";
@@ -72,7 +75,8 @@ int ValidateParam(const INPUTPARAMETER* param) {
     }
     double x = param->dModuleRate;
     if (!(x >= 0 && x <= 1)) {
-        fprintf(stderr, "Ferolith: the module rate -x must be a number from 0 to 1, not %g\n", x);
+        fprintf(stderr, "Ferolith: the module rate -x must be a number from 0 to 1, not %s\n",
+                param->strRateWord.c_str());
         return 1;
     }
     double K = param->nMotifNum, L = param->nModuleLen;

@@ -18,6 +18,7 @@ struct INPUTPARAMETER {
     int nMaxWidth;        // upper bound of the width check
     int nModuleLen;       // L, module length (-L)
     double dModuleRate;   // x, expected module rate (-x)
+    std::string strRateWord;  // the word given after -x, quoted when refused
 };
 
 // Writes the usage text to standard output.

@@ -3,9 +3,6 @@
 // matrix K (name, strand, position, probability, letters). Every write
 // appends; earlier runs' results stay in front. A failed open, write or
 // close ends the run with an error.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "GibbsDP.h"
+#include "../output/OutputTarget.h"
 
 namespace {
 
@@ -21,9 +19,7 @@ namespace {
 class AppendFile {
 public:
     explicit AppendFile(const std::string& name) : m_name(name) {
-        errno = 0;
-        m_f = fopen(name.c_str(), "a+");
-        if (!m_f) throw std::runtime_error("can't open " + name + ": " + strerror(errno));
+        m_f = OpenForAppend(name);
     }
     ~AppendFile() {
         if (m_f) fclose(m_f);
@@ -67,19 +63,7 @@ std::string CGibbsDP::MotifFileName(int k) const {
 void CGibbsDP::CheckResultFiles() {
     std::vector<std::string> names{ModuleFileName()};
     for (int k = 1; k <= m_nMotifNum; k++) names.push_back(MotifFileName(k));
-    for (const std::string& name : names) {
-        // A file that exists is opened for appending and left as it is; a
-        // new one is created and removed again.
-        int fd = open(name.c_str(), O_WRONLY | O_APPEND);
-        bool created = false;
-        if (fd < 0 && errno == ENOENT) {
-            fd = open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
-            created = fd >= 0;
-        }
-        if (fd < 0) throw std::runtime_error("can't open " + name + " for appending: " + strerror(errno));
-        close(fd);
-        if (created) unlink(name.c_str());
-    }
+    for (const std::string& name : names) CheckAppendTarget(name);
 }
 
 void CGibbsDP::OutputModules() {
