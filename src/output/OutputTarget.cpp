@@ -1,3 +1,5 @@
+// OutputTarget: the check of a result file before a run and its opening
+// for appending during it, both needing the same write-only access.
 #include "OutputTarget.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// InputFile: reading an input file in chunks, with member-by-member gzip
+// decompression and the checks of what follows the last member.
 #include "InputFile.h"
 
 #include <fcntl.h>
