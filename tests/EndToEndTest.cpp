@@ -416,6 +416,9 @@ std::vector<ErrorCase> ErrorCases() {
         {"RateBelowZero", Concat(kMinimalArgs, {"-x", "-0.1"}), {"-x"}},
         {"RateNotANumber", Concat(kMinimalArgs, {"-x", "nan"}), {"-x"}},
         {"RateInfinite", Concat(kMinimalArgs, {"-x", "inf"}), {"-x"}},
+        // The refused rate is quoted as written, not as a rounded number.
+        {"RateJustAboveOne", Concat(kMinimalArgs, {"-x", "1.0000001"}), {"-x", "not 1.0000001\n"}},
+        {"RateTooLargeForADouble", Concat(kMinimalArgs, {"-x", "1e999"}), {"-x", "not 1e999\n"}},
         {"TooManyFactorsForTheLength", Concat(kMinimalArgs, {"-K", "13", "-L", "10"}), {"-K", "-L"}},
         {"FactorsFillTheLengthExactly", Concat(kMinimalArgs, {"-K", "25", "-L", "20"}), {"-K", "-L"}},
         {"NoMatrixFile", Without(kMinimalArgs, "-M"), {"-M"}},

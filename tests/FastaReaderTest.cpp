@@ -1,6 +1,7 @@
 // The FASTA reader: record boundaries, names, letters, long lines across
-// its read chunks, gzip input (also several members), damaged input, and
-// the bound on a record's length.
+// its read chunks, gzip input (also several members), damaged input and
+// data after a gzip stream, a byte-order mark, ambiguity letters read as
+// N, and the bound on a record's length.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -211,6 +212,101 @@ TEST(FastaReader, TruncatedGzipIsAnError) {
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
         }
+    }
+}
+
+// The gzip file of text, in memory.
+std::string GzipBytes(const testutil::TempDir& dir, const std::string& text) {
+    std::string path = dir.Path("member.gz");
+    WriteGzip(path, text, "wb");
+    return testutil::ReadFile(path);
+}
+
+// After the last gzip member only zero padding may follow; anything else
+// (a plain FASTA file appended to a compressed one) is an error naming the
+// file, after the records that ended before it.
+TEST(FastaReader, DataAfterTheGzipStream) {
+    testutil::TempDir dir;
+    const std::string first = GzipBytes(dir, ">a\nAC\n>b\nGG\n");
+    const std::string second = GzipBytes(dir, ">c\nTT\n");
+    const std::string zeros(300000, '\0');  // longer than a read chunk
+    const Records all = {{">a", "AC"}, {">b", "GG"}, {">c", "TT"}};
+    const Records beforeGarbage = {{">a", "AC"}};
+    struct {
+        const char* what;
+        std::string bytes;
+        bool accepted;
+    } const cases[] = {
+        {"two members", first + second, true},
+        {"two members and zero padding", first + second + zeros, true},
+        {"plain text after a member", first + ">c\nTT\n", false},
+        {"plain text after two members", first + second + ">d\nAA\n", false},
+        {"zero padding, then other data", first + second + zeros + "x", false},
+        {"a single byte after a member", first + second + "\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = testutil::WriteFile(dir.Path("all.fa.gz"), c.bytes);
+        if (c.accepted) {
+            EXPECT_EQ(ReadAll(path), all);
+            continue;
+        }
+        FastaReader reader(path);
+        Records got;
+        std::string name;
+        CString seq;
+        try {
+            while (reader.ReadRecord(name, seq)) got.emplace_back(name, std::string(seq.m_pBuf ? seq.m_pBuf : "", seq.GetLength()));
+            ADD_FAILURE() << "the data after the gzip stream were accepted";
+        } catch (const std::runtime_error& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find(path), std::string::npos) << msg;
+            EXPECT_NE(msg.find("trailing garbage"), std::string::npos) << msg;
+        }
+        // Record b (or c) ends with the first member: its end is only
+        // known once the data after it have been looked at.
+        Records expected = c.bytes.compare(0, first.size() + second.size(), first + second) == 0
+                               ? Records{{">a", "AC"}, {">b", "GG"}}
+                               : beforeGarbage;
+        EXPECT_EQ(got, expected);
+    }
+}
+
+// A UTF-8 byte-order mark at the start of the text is not part of it.
+TEST(FastaReader, ByteOrderMarkIsSkipped) {
+    testutil::TempDir dir;
+    const std::string bom = "\xEF\xBB\xBF";
+    struct {
+        const char* what;
+        std::string content;
+        Records expected;
+    } const cases[] = {
+        {"before the first header", bom + ">a\nAC\n>b\nGT\n", {{">a", "AC"}, {">b", "GT"}}},
+        {"in a file without header", bom + "acgt\n", {{"", "ACGT"}}},
+        {"alone", bom, {{"", ""}}},
+        {"only at the very start", ">a\n" + bom + "AC\n", {{">a", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ReadAll(testutil::WriteFile(dir.Path("bom.fa"), c.content)), c.expected);
+        std::string gz = dir.Path("bom.fa.gz");
+        WriteGzip(gz, c.content, "wb");
+        EXPECT_EQ(ReadAll(gz), c.expected) << "gzip";
+    }
+}
+
+TEST(FastaReader, AmbiguousLettersAsN) {
+    testutil::TempDir dir;
+    std::string path = testutil::WriteFile(dir.Path("iupac.fa"), ">s RYKM\nacgtnRYKMSW\nbdhvuXz-AC\nTG\n");
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "as N" : "kept");
+        FastaReader reader(path);
+        reader.SetAmbiguousAsN(on);
+        std::string name;
+        CString seq;
+        ASSERT_TRUE(reader.ReadRecord(name, seq));
+        EXPECT_EQ(name, ">s RYKM") << "the name is never changed";
+        EXPECT_EQ(std::string(seq.m_pBuf), on ? "ACGT" + std::string(14, 'N') + "TG" : "ACGTNRYKMSWBDHVUXZTG");
     }
 }
 

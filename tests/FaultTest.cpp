@@ -9,6 +9,7 @@
 // instead of killing the process) or, when the tests run as root, be made
 // the unprivileged user nobody, so that permission bits apply to it.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -274,6 +275,12 @@ std::vector<InputCase> InputCases() {
         {"RandomBytesAsSequenceFile", "seq.fa", RandomBytes(65536, 1), false, 0, {}},
         // The two gzip magic bytes make it a gzip stream, and a damaged one.
         {"RandomBytesAfterGzipMagic", "seq.fa", "\x1f\x8b" + RandomBytes(65536, 2), false, 1, {"seq.fa"}},
+        // A plain FASTA file appended to a compressed one: what gzip -t
+        // calls trailing garbage, not records to drop silently.
+        {"PlainTextAfterGzip", "seq.fa", Gzip(">seq1\n" + kSeq + "\n") + ">seq2\n" + kSeq + "\n", false, 1,
+         {"seq.fa", "trailing garbage"}},
+        // Zero padding after the last member is ignored, as gzip does.
+        {"ZeroPaddingAfterGzip", "seq.fa", Gzip(">seq1\n" + kSeq + "\n") + std::string(4096, '\0'), false, 0, {}},
     };
 }
 
@@ -361,6 +368,172 @@ TEST(FaultFastaReader, TextBeforeTheFirstHeaderIsNotMeasuredAgainstTheBound) {
         ADD_FAILURE() << "a file without header over the bound was read";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(headless), std::string::npos) << e.what();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Result files of unusual kinds, and other hostile but realistic uses
+
+// The golden text of a result file from a run of the given binary.
+std::string GoldenRunBy(const std::string& file, const std::string& binary) {
+    std::string text = Golden(file);
+    size_t at = text.find(FEROLITH_BINARY);
+    if (at != std::string::npos) text.replace(at, std::string(FEROLITH_BINARY).size(), binary);
+    return text;
+}
+
+// A site file the user may write but not read: the run needs no more than
+// the check before it tested, so it appends to every file and succeeds.
+TEST_F(Fault, WriteOnlyResultFileIsAppendedTo) {
+    CopyMinimal();
+    for (const std::string& file : kResultFiles) {
+        Put(file, "OLD\n");
+        fs::permissions(Work(file), fs::perms(0666));
+    }
+    fs::permissions(Work("ex_motif2.txt"), fs::perms(0222));
+    ChildSetup setup;
+    setup.unprivileged = true;
+    RunResult run = Run(kMinimalArgs, setup);
+    if (run.status == kCannotDropPrivileges) GTEST_SKIP() << "can't run the binary as an unprivileged user";
+    fs::permissions(Work("ex_motif2.txt"), fs::perms(0644));  // readable again, also when not root
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::string binary = geteuid() == 0 ? (m_root / "Ferolith").string() : std::string(FEROLITH_BINARY);
+    for (const std::string& file : kResultFiles) EXPECT_EQ(Result(file), "OLD\n" + GoldenRunBy(file, binary)) << file;
+}
+
+struct TargetCase {
+    const char* name;
+    const char* file;    // the result file made special
+    const char* linkTo;  // a symbolic link to this; null for fifo or folder
+    bool fifo;           // a named pipe; else a folder when linkTo is null
+    std::vector<std::string> refused;  // what the message holds; empty: the run succeeds
+};
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
+
+class ResultTarget : public Fault, public ::testing::WithParamInterface<TargetCase> {};
+
+TEST_P(ResultTarget, IsAppendedToOrRefusedBeforeAnyWrite) {
+    const TargetCase& c = GetParam();
+    CopyMinimal();
+    PutEarlierResults();
+    fs::remove(Work(c.file));
+    if (c.linkTo)
+        fs::create_symlink(c.linkTo, Work(c.file));
+    else if (c.fifo)
+        ASSERT_EQ(mkfifo(Work(c.file).c_str(), 0666), 0);
+    else
+        fs::create_directory(Work(c.file));
+    // A named pipe is left out: reading it would wait for a writer.
+    Snapshot before = testutil::TakeSnapshot(m_work, c.fifo ? c.file : "");
+
+    ChildSetup setup;
+    setup.timeoutSeconds = 30;  // a run that waits on the pipe is killed
+    RunResult run = Run(kMinimalArgs, setup);
+    if (!c.refused.empty()) {
+        std::vector<std::string> mentions = c.refused;
+        mentions.push_back(c.file);
+        ExpectOneLineError(run, mentions);
+        EXPECT_EQ(testutil::TakeSnapshot(m_work, c.fifo ? c.file : ""), before);
+        return;
+    }
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    for (const std::string& file : kResultFiles) {
+        std::string expected = file == c.file ? "" : before[file];
+        if (!(file == c.file && std::string(c.linkTo) == "/dev/null")) expected += Golden(file);
+        EXPECT_EQ(Result(file), expected) << file;  // through the link
+    }
+    EXPECT_TRUE(fs::is_symlink(Work(c.file)));
+}
+
+const TargetCase kTargetCases[] = {
+    // Appending makes the file the link leads to.
+    {"LinkToAFileNotYetMade", "ex_module.txt", "made_by_the_run.txt", false, {}},
+    {"LinkToDevNull", "ex_motif1.txt", "/dev/null", false, {}},
+    {"LinkIntoAMissingFolder", "ex_module.txt", "nodir/module.txt", false, {"No such file or directory"}},
+    // Refused: opening and closing a pipe would give its reader an end of
+    // file, and without a reader the run would wait for ever.
+    {"NamedPipe", "ex_motif1.txt", nullptr, true, {"named pipe"}},
+    {"Folder", "ex_motif2.txt", nullptr, false, {"folder"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Fault, ResultTarget, ::testing::ValuesIn(kTargetCases),
+                         [](const ::testing::TestParamInfo<TargetCase>& info) { return info.param.name; });
+
+// Data after a gzip stream are found only when the reader gets there: the
+// records before them stay in the result files, and no total is written.
+TEST_F(Fault, PlainTextAfterGzipKeepsTheRecordsBeforeIt) {
+    fs::copy_file(kMinimalDir / "pwm.txt", Work("pwm.txt"));
+    Put("seq.fa", Gzip(">r1\n" + kSeq + "\n>r2\n" + kSeq + "\n") + ">r3\n" + kSeq + "\n");
+    RunResult run = Run(kMinimalArgs);
+    ExpectOneLineError(run, {"seq.fa", "trailing garbage"});
+    std::string module = Result("ex_module.txt");
+    EXPECT_NE(module.find("\n>r1\t"), std::string::npos) << module;
+    EXPECT_EQ(module.find(">r2"), std::string::npos) << module;
+    EXPECT_EQ(module.find("# modules"), std::string::npos) << module;
+}
+
+// A byte-order mark at the start of either input changes nothing.
+TEST_F(Fault, ByteOrderMarksAreSkipped) {
+    const std::string bom = "\xEF\xBB\xBF";
+    Put("seq.fa", bom + ReadFile((kMinimalDir / "seq.fa").string()));
+    Put("pwm.txt", bom + ReadFile((kMinimalDir / "pwm.txt").string()));
+    RunResult run = Run(kMinimalArgs);
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const std::string& file : kResultFiles) EXPECT_EQ(Result(file), Golden(file)) << file;
+}
+
+// Text that can't be written is a failure, also the usage text and the
+// messages that go to standard output.
+TEST_F(Fault, MessagesWrittenToAFullDevice) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+    CopyMinimal();
+    ChildSetup setup;
+    setup.stdoutFile = "/dev/full";
+    RunResult usage = Run({}, setup);
+    EXPECT_EQ(usage.status, 1);
+    EXPECT_NE(usage.err.find("No space left on device"), std::string::npos) << usage.err;
+    RunResult validation = Run({"-i", "seq.fa", "-M", "pwm.txt", "-K", "0"}, setup);
+    EXPECT_EQ(validation.status, 1);
+}
+
+// Prepared for --ambiguous-as-n, to be enabled once the option is read:
+// with it, a record holding ambiguity letters scans exactly as the record
+// with those letters written as N. (Without it, 100 R's 500 bases after
+// the eve module count in the background after A and remove the module.)
+TEST_F(Fault, AmbiguousAsNScansAsTheRecordWithN) {
+    const fs::path eve = kSourceDir / "examples" / "eve";
+    fs::copy_file(eve / "eve_bcd_hb_kr_gt.jaspar2024.pwm", Work("eve.pwm"));
+    std::string text = ReadFile((eve / "eve_upstream2000_dm3.fa").string());
+    size_t lf = text.find('\n');
+    std::string header = text.substr(0, lf + 1), seq;
+    for (char ch : text.substr(lf + 1))
+        if (ch != '\n') seq += ch;
+    std::string withR = seq, withN = seq;
+    const std::string iupac = "RYKMSWBDHV";
+    for (size_t i = 1484; i < 1584; i++) {
+        withR[i] = iupac[i % iupac.size()];
+        withN[i] = 'N';
+    }
+    Put("r.fa", header + withR + "\n");
+    Put("n.fa", header + withN + "\n");
+    RunResult a = Run({"-i", "r.fa", "-o", "a", "--ambiguous-as-n", "-M", "eve.pwm", "-K", "4", "-x", "0.005"});
+    RunResult b = Run({"-i", "n.fa", "-o", "b", "-M", "eve.pwm", "-K", "4", "-x", "0.005"});
+    ASSERT_EQ(a.status, 0) << a.err;
+    ASSERT_EQ(b.status, 0) << b.err;
+    // Everything but the echo of the command line (the fourth line of the
+    // module file) must be the same.
+    auto withoutEcho = [](std::string t) {
+        size_t at = 0;
+        for (int i = 0; i < 3; i++) at = t.find('\n', at) + 1;
+        return t.erase(at, t.find('\n', at) - at);
+    };
+    EXPECT_EQ(withoutEcho(Result("a_module.txt")), withoutEcho(Result("b_module.txt")));
+    EXPECT_NE(Result("b_module.txt").find("[784,984]"), std::string::npos) << "the module is kept";
+    for (int k = 1; k <= 4; k++) {
+        std::string file = "_motif" + std::to_string(k) + ".txt";
+        EXPECT_EQ(Result("a" + file), Result("b" + file)) << file;
     }
 }
 

@@ -100,6 +100,9 @@ TEST(MatrixReader, RowLayouts) {
          {1}, {{{1, 2, 3, 4}}}},
         {"widths of several motifs", ">3\n1\t0\t0\t0\n0\t1\t0\t0\n0\t0\t1\t0\n>1\n0\t0\t0\t1\n", 2, {3, 1},
          {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}, {{0, 0, 0, 1}}}},
+        // A byte-order mark in front of the first header must not hide it.
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF>1\n1\t2\t3\t4\n>1\n4\t3\t2\t1\n", 2, {1, 1},
+         {{{1, 2, 3, 4}}, {{4, 3, 2, 1}}}},
     };
     testutil::TempDir dir;
     for (const Layout& l : layouts) {

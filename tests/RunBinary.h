@@ -37,6 +37,12 @@ struct ChildSetup {
     // limit fails instead of killing the process.
     rlim_t fileSizeLimit = RLIM_INFINITY;
     bool unprivileged = false;  // run as nobody when the tests run as root
+    // When set, standard output goes to this existing file (such as
+    // /dev/full) instead, and is not read back.
+    std::string stdoutFile;
+    // When not 0, the child is killed by SIGALRM after this many seconds,
+    // so that a run that waits forever fails the test instead of hanging it.
+    unsigned timeoutSeconds = 0;
 };
 
 struct RunResult {
@@ -66,7 +72,8 @@ inline RunResult RunBinary(const std::string& binary, const std::vector<std::str
         return result;
     }
     if (pid == 0) {
-        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int out = setup.stdoutFile.empty() ? open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)
+                                           : open(setup.stdoutFile.c_str(), O_WRONLY);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(workDir.c_str()) != 0) _exit(126);
         if (drop && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
@@ -76,6 +83,7 @@ inline RunResult RunBinary(const std::string& binary, const std::vector<std::str
             struct rlimit limit = {setup.fileSizeLimit, setup.fileSizeLimit};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
         }
+        if (setup.timeoutSeconds != 0) alarm(setup.timeoutSeconds);  // stays pending across execv
         execv(binary.c_str(), argv.data());
         _exit(127);
     }
@@ -90,7 +98,7 @@ inline RunResult RunBinary(const std::string& binary, const std::vector<std::str
         result.status = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
         result.status = 128 + WTERMSIG(status);
-    result.out = ReadFile(outPath);
+    if (setup.stdoutFile.empty()) result.out = ReadFile(outPath);
     result.err = ReadFile(errPath);
     return result;
 }

@@ -88,7 +88,8 @@ int ValidateParam(const INPUTPARAMETER* param) {
     }
     double x = param->dModuleRate;
     if (!(x >= 0 && x <= 1)) {
-        fprintf(stderr, "Ferolith: the module rate -x must be a number from 0 to 1, not %g\n", x);
+        fprintf(stderr, "Ferolith: the module rate -x must be a number from 0 to 1, not %s\n",
+                param->strRateWord.c_str());
         return 1;
     }
     double K = param->nMotifNum, L = param->nModuleLen;

@@ -67,6 +67,7 @@ void RunVelmar(INPUTPARAMETER* param) {
     std::string seqFile = Text(param->strSeqFile);
     RecordSelection selection(seqFile, param->nShard, param->nShards);
     FastaReader reader(seqFile);
+    reader.SetAmbiguousAsN(param->bAmbiguousAsN != 0);
 
     std::vector<std::unique_ptr<ResultWriter>> writers;
     writers.push_back(std::make_unique<ResultFiles>(Text(param->strOutFile)));

@@ -1,8 +1,5 @@
 // Writing the result files: the module file and one site file per matrix,
 // each opened for appending for one write burst and closed after it.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +8,7 @@
 #include <vector>
 
 #include "ResultFiles.h"
+#include "OutputTarget.h"
 
 namespace {
 
@@ -18,9 +16,7 @@ namespace {
 class AppendFile {
 public:
     explicit AppendFile(const std::string& name) : m_name(name) {
-        errno = 0;
-        m_f = fopen(name.c_str(), "a+");
-        if (!m_f) throw std::runtime_error("can't open " + name + ": " + strerror(errno));
+        m_f = OpenForAppend(name);
     }
     ~AppendFile() {
         if (m_f) fclose(m_f);
@@ -76,21 +72,10 @@ void ResultFiles::Record(const RecordResult& record) {
     m_bFirstSeq = 0;
 }
 
-void ResultFiles::CheckResultFiles() const {    std::vector<std::string> names{ModuleFileName()};
+void ResultFiles::CheckResultFiles() const {
+    std::vector<std::string> names{ModuleFileName()};
     for (int k = 1; k <= m_nMotifNum; k++) names.push_back(MotifFileName(k));
-    for (const std::string& name : names) {
-        // A file that exists is opened for appending and left as it is; a
-        // new one is created and removed again.
-        int fd = open(name.c_str(), O_WRONLY | O_APPEND);
-        bool created = false;
-        if (fd < 0 && errno == ENOENT) {
-            fd = open(name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL, 0666);
-            created = fd >= 0;
-        }
-        if (fd < 0) throw std::runtime_error("can't open " + name + " for appending: " + strerror(errno));
-        close(fd);
-        if (created) unlink(name.c_str());
-    }
+    for (const std::string& name : names) CheckAppendTarget(name);
 }
 
 void ResultFiles::OutputModules(const RecordResult& record) {

@@ -1,11 +1,10 @@
 #include "FastaReader.h"
 
-#include <sys/stat.h>
-
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <stdexcept>
+
+#include "InputFile.h"
 
 namespace {
 
@@ -18,46 +17,47 @@ constexpr std::array<unsigned char, 256> MakeUpper() {
 }
 constexpr std::array<unsigned char, 256> g_upper = MakeUpper();
 
+// Like g_upper, but every letter other than A, C, G and T becomes N.
+constexpr std::array<unsigned char, 256> MakeAcgtOrN() {
+    std::array<unsigned char, 256> t = MakeUpper();
+    for (unsigned char& c : t) {
+        if (c != 0 && c != 'A' && c != 'C' && c != 'G' && c != 'T') c = 'N';
+    }
+    return t;
+}
+constexpr std::array<unsigned char, 256> g_acgtOrN = MakeAcgtOrN();
+
 const size_t kChunk = 1 << 20;
 
 }  // namespace
 
 FastaReader::FastaReader(const std::string& path, size_t maxLength)
-    : m_path(path), m_maxLength(maxLength), m_buf(kChunk) {
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0)
-        throw std::runtime_error("can't open sequence file " + path + ": " + strerror(errno));
-    if (S_ISDIR(st.st_mode)) throw std::runtime_error("can't read sequence file " + path + ": " + strerror(EISDIR));
-    errno = 0;
-    m_file = gzopen(path.c_str(), "rb");
-    if (!m_file)
-        throw std::runtime_error("can't open sequence file " + path + ": " +
-                                 strerror(errno ? errno : ENOMEM));
-    gzbuffer(m_file, 1 << 17);
-}
+    : m_path(path),
+      m_maxLength(maxLength),
+      m_file(std::make_unique<InputFile>(path, "sequence file")),
+      m_letters(g_upper.data()),
+      m_buf(kChunk) {}
 
-FastaReader::~FastaReader() {
-    if (m_file) gzclose(m_file);
-}
+FastaReader::~FastaReader() = default;
 
-long long FastaReader::BytesRead() const { return static_cast<long long>(gzoffset(m_file)); }
+void FastaReader::SetAmbiguousAsN(bool on) { m_letters = on ? g_acgtOrN.data() : g_upper.data(); }
+
+long long FastaReader::BytesRead() const { return m_file->RawBytes(); }
 
 bool FastaReader::Refill() {
     if (m_eof) return false;
-    int got = gzread(m_file, m_buf.data(), static_cast<unsigned>(m_buf.size()));
-    int err = Z_OK;
-    const char* msg = gzerror(m_file, &err);
-    if (got < 0 || (err != Z_OK && got == 0)) {
-        std::string why = (err == Z_ERRNO) ? strerror(errno) : msg;
-        if (err == Z_BUF_ERROR) why = "the compressed data end too early (truncated file?)";
-        throw std::runtime_error("can't read sequence file " + m_path + ": " + why);
-    }
+    size_t got = m_file->Read(m_buf.data(), m_buf.size());
     if (got == 0) {
         m_eof = true;
         return false;
     }
     m_pos = 0;
-    m_end = static_cast<size_t>(got);
+    m_end = got;
+    // A chunk is only short at the end of the text, so the first one holds
+    // the whole mark if there is one.
+    if (m_atStart && got >= 3 && m_buf[0] == 0xEF && m_buf[1] == 0xBB && m_buf[2] == 0xBF) m_pos = 3;
+    m_atStart = false;
+    if (m_pos == m_end) return Refill();
     return true;
 }
 
@@ -105,7 +105,7 @@ void FastaReader::ReadSequenceLine(CString& seq) {
                 count = 0;
             }
             char* to = seq.Extend(static_cast<int>(count));
-            for (size_t j = 0; j < count; j++) to[j] = static_cast<char>(g_upper[m_buf[m_pos + j]]);
+            for (size_t j = 0; j < count; j++) to[j] = static_cast<char>(m_letters[m_buf[m_pos + j]]);
             m_pos = i;
             if (i == m_end) continue;
             letters = false;

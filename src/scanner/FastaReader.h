@@ -4,18 +4,19 @@
 // removed; its sequence is the letters of its lines, upper-cased, each line
 // cut at its first character that is not a letter. Lines before the first
 // header are dropped; a file without any header is one record with an
-// empty name. Lines may be of any length.
+// empty name. Lines may be of any length. A UTF-8 byte-order mark at the
+// start of the (decompressed) text is skipped.
 #ifndef FEROLITH_SCANNER_FASTAREADER_H
 #define FEROLITH_SCANNER_FASTAREADER_H
 
-#include <zlib.h>
-
 #include <climits>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "../base/CString.h"
+class InputFile;
 
 class FastaReader {
 public:
@@ -33,6 +34,10 @@ public:
     // Bytes of the file read so far (compressed bytes for a gzip file).
     long long BytesRead() const;
 
+    // When on, every letter other than A, C, G and T (in either case) is
+    // read as N. Off by default: every letter is kept, upper-cased.
+    void SetAmbiguousAsN(bool on);
+
 private:
     int Peek();  // the next byte, -1 at the end of the input
     bool Refill();
@@ -42,11 +47,13 @@ private:
 
     std::string m_path;
     size_t m_maxLength;
-    gzFile m_file = nullptr;
+    std::unique_ptr<InputFile> m_file;
+    const unsigned char* m_letters;  // letter table: upper case, or ACGT and N
     std::vector<unsigned char> m_buf;
     size_t m_pos = 0;
     size_t m_end = 0;
     bool m_eof = false;
+    bool m_atStart = true;  // nothing read yet: a byte-order mark may come
     bool m_finished = false;
     bool m_haveHeader = false;  // a header was read: its record is open
     bool m_preambleTooLong = false;  // letters before any header went over maxLength

@@ -74,6 +74,7 @@ std::vector<MotifMatrix> ReadInputPWM(const std::string& path) {
     std::vector<MotifMatrix> blocks;
     const char* line;
     while ((line = in.Next()) != nullptr) {
+        if (in.LineNumber() == 1 && strncmp(line, "\xEF\xBB\xBF", 3) == 0) line += 3;  // UTF-8 byte-order mark
         if (line[0] != '>') continue;
         std::string block = where + ", block " + std::to_string(blocks.size() + 1);
         int headerLine = in.LineNumber();

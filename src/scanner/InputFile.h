@@ -1,0 +1,58 @@
+// InputFile: the bytes of an input file, read in large chunks. A file
+// that begins with the two gzip magic bytes is decompressed member after
+// member (as bgzip writes them); after the last member only zero bytes
+// (padding) may follow. Other data after a member, a damaged stream and a
+// stream cut short are errors, each naming the file. Works on pipes too:
+// the file is never sought.
+#ifndef FEROLITH_SCANNER_INPUTFILE_H
+#define FEROLITH_SCANNER_INPUTFILE_H
+
+#include <zlib.h>
+
+#include <cstddef>
+#include <exception>
+#include <string>
+#include <vector>
+
+class InputFile {
+public:
+    // Opens path; what names the kind of file in messages ("sequence
+    // file"). Throws when the file can't be opened or is a folder.
+    InputFile(const std::string& path, const std::string& what);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // Puts up to cap bytes of the (decompressed) data into buf and returns
+    // their number: cap unless the data end, 0 once they have ended. A
+    // fault throws once the bytes before it have been handed out.
+    size_t Read(unsigned char* buf, size_t cap);
+
+    // Bytes read from the file so far (compressed bytes for a gzip file).
+    long long RawBytes() const { return m_rawBytes; }
+
+private:
+    enum class State { Plain, InMember, AfterMember, Padding, Done };
+
+    bool FillRaw();  // more raw bytes into m_in; false at the end of the file
+    size_t RawAvailable() const { return m_inEnd - m_inPos; }
+    // Add to got the bytes they put into buf, up to cap; throw on a fault.
+    void ReadPlain(unsigned char* buf, size_t cap, size_t& got);
+    void ReadGzip(unsigned char* buf, size_t cap, size_t& got);
+    [[noreturn]] void Fail(const std::string& why) const;
+
+    std::string m_path;
+    std::string m_what;
+    int m_fd = -1;
+    std::vector<unsigned char> m_in;  // raw bytes read but not yet used
+    size_t m_inPos = 0;
+    size_t m_inEnd = 0;
+    bool m_rawEof = false;
+    long long m_rawBytes = 0;
+    State m_state = State::Plain;
+    z_stream m_z{};
+    bool m_zReady = false;
+    std::exception_ptr m_pendingError;  // a fault met after some bytes were handed out
+};
+
+#endif
