@@ -160,27 +160,54 @@ class MergeResults(Folder):
 
 
 class MergeTracks(Folder):
-    def test_bed_concatenates_in_shard_order_with_one_header(self):
-        self.write("a.bed", "")
-        self.write("b.bed", "#chrom\tstart\tend\nchrII\t5\t205\tm1\nchrI\t9\t209\tm2")
-        self.write("c.bed", "#chrom\tstart\tend\nchrI\t1\t201\tm3\n")
-        r = run(MERGE, "bed", "-o", self.path("all.bed"), *(self.path(n) for n in ("a.bed", "b.bed", "c.bed")))
-        self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertEqual(self.read("all.bed"),
-                         "#chrom\tstart\tend\nchrII\t5\t205\tm1\nchrI\t9\t209\tm2\nchrI\t1\t201\tm3\n")
+    def merge(self, what, files, *options):
+        return run(MERGE, what, *options, "-o", self.path("all"), *(self.path(n) for n in files))
 
-    def test_gff_has_one_version_line(self):
+    def test_bed_concatenates_in_shard_order_and_renumbers_modules(self):
+        # Each shard numbers its modules from module_1; merged, they count on
+        # from the highest number of the shards before.
+        self.write("a.bed", "")
+        self.write("b.bed", "#chrom\tstart\tend\nchrII\t5\t205\tmodule_1\t35\t.\t3.5\t+1(9)\n"
+                            "chrI\t9\t209\tmodule_2\t10\t.\t1.0\t-2(20)")
+        self.write("c.bed", "#chrom\tstart\tend\nchrI\t1\t201\tmodule_1\t20\t.\t2.0\t+1(3)\n")
+        self.write("b.sites", "chrII\t9\t15\tbcd\t900\t+\t0.9\tmodule_1\n"
+                              "chrI\t20\t30\tmodule_1\t500\t-\t0.5\tmodule_2\n")
+        self.write("c.sites", "chrI\t3\t9\tbcd\t800\t+\t0.8\tmodule_1\n")
+        cases = [
+            (["a.bed", "b.bed", "c.bed"], ["--name-column", "4"],
+             "#chrom\tstart\tend\nchrII\t5\t205\tmodule_1\t35\t.\t3.5\t+1(9)\n"
+             "chrI\t9\t209\tmodule_2\t10\t.\t1.0\t-2(20)\nchrI\t1\t201\tmodule_3\t20\t.\t2.0\t+1(3)\n"),
+            (["b.bed", "c.bed"], [],
+             "#chrom\tstart\tend\nchrII\t5\t205\tmodule_1\t35\t.\t3.5\t+1(9)\n"
+             "chrI\t9\t209\tmodule_2\t10\t.\t1.0\t-2(20)\nchrI\t1\t201\tmodule_1\t20\t.\t2.0\t+1(3)\n"),
+            # A motif named like a module keeps its name: only column 8 is renamed.
+            (["a.bed", "b.sites", "c.sites"], ["--name-column", "8"],
+             "chrII\t9\t15\tbcd\t900\t+\t0.9\tmodule_1\nchrI\t20\t30\tmodule_1\t500\t-\t0.5\tmodule_2\n"
+             "chrI\t3\t9\tbcd\t800\t+\t0.8\tmodule_3\n"),
+        ]
+        for files, options, expected in cases:
+            with self.subTest(files=files, options=options):
+                r = self.merge("bed", files, *options)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(self.read("all"), expected)
+
+    def test_gff_has_one_version_line_and_renumbers_modules(self):
         self.write("a.gff3", "##gff-version 3\n")
         self.write("b.gff3", "##gff-version 3\n##sequence-region chrI 1 900\n"
-                             "chrI\tFerolith\tCRM\t10\t209\t3.5\t.\t.\tID=m1\n###\n")
+                             "chrI\tF\tregulatory_region\t10\t209\t3.5\t.\t.\tID=module_1;Name=module_1;record=module_1\n"
+                             "chrI\tF\tTF_binding_site\t20\t25\t0.9\t+\t.\tID=module_1.site_1;Parent=module_1;Name=bcd\n"
+                             "###\n")
         self.write("c.gff3", "##gff-version 3\n##sequence-region chrII 1 50\n"
-                             "chrII\tFerolith\tCRM\t1\t200\t1\t.\t.\tID=m2\n")
-        r = run(MERGE, "gff", "-o", self.path("all.gff3"), *(self.path(n) for n in ("a.gff3", "b.gff3", "c.gff3")))
+                             "chrII\tF\tregulatory_region\t1\t200\t1\t.\t.\tID=module_1;Name=module_1\n"
+                             "chrII\tF\tTF_binding_site\t3\t8\t0.5\t-\t.\tID=module_1.site_1;Parent=module_1;Name=module_1\n")
+        r = self.merge("gff", ["a.gff3", "b.gff3", "c.gff3"])
         self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertEqual(self.read("all.gff3"),
+        self.assertEqual(self.read("all"),
                          "##gff-version 3\n##sequence-region chrI 1 900\n##sequence-region chrII 1 50\n"
-                         "chrI\tFerolith\tCRM\t10\t209\t3.5\t.\t.\tID=m1\n"
-                         "chrII\tFerolith\tCRM\t1\t200\t1\t.\t.\tID=m2\n")
+                         "chrI\tF\tregulatory_region\t10\t209\t3.5\t.\t.\tID=module_1;Name=module_1;record=module_1\n"
+                         "chrI\tF\tTF_binding_site\t20\t25\t0.9\t+\t.\tID=module_1.site_1;Parent=module_1;Name=bcd\n"
+                         "chrII\tF\tregulatory_region\t1\t200\t1\t.\t.\tID=module_2;Name=module_2\n"
+                         "chrII\tF\tTF_binding_site\t3\t8\t0.5\t-\t.\tID=module_2.site_1;Parent=module_2;Name=module_1\n")
 
     def test_missing_track_file(self):
         self.write("a.bed", "chrI\t1\t201\n")
