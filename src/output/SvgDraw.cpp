@@ -41,8 +41,11 @@ size_t Utf8CharLength(const std::string& text, size_t i) {
     return n;
 }
 
-const char* const kOkabeIto[] = {"#E69F00", "#56B4E9", "#009E73", "#D55E00",
-                                 "#0072B2", "#CC79A7", "#F0E442", "#000000"};
+// Okabe and Ito's colours, ordered so that the first four differ most
+// (orange and vermillion, sky blue and blue come apart); yellow, faint on
+// white, comes late.
+const char* const kOkabeIto[] = {"#E69F00", "#56B4E9", "#009E73", "#CC79A7",
+                                 "#0072B2", "#D55E00", "#F0E442", "#000000"};
 const char* const kTolMuted[] = {"#CC6677", "#332288", "#DDCC77", "#117733", "#88CCEE",
                                  "#882255", "#44AA99", "#999933", "#AA4499"};
 const int kShapes = 4;

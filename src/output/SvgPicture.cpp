@@ -129,8 +129,8 @@ double DrawHeader(const PictureRun& run, size_t drawn, std::string& out) {
     y += 22;
     x = kLeft;
     out += Rect(x, y - 10, 26, 12, " fill=\"#cccccc\" fill-opacity=\"0.55\" stroke=\"#777777\" stroke-width=\"0.8\"");
-    std::string key = "module window, labelled with its score; sites above the axis lie on the forward strand, "
-                      "below it on the reverse strand";
+    std::string key = "module window, labelled with its score; sites above the axis lie on the record's forward "
+                      "strand, below it on its reverse strand";
     out += Text(x + 32, y, fs, svg::Shorten(key, svg::CharsThatFit(kRight - x - 32, fs)));
     if (!run.markFile.empty()) {
         y += 20;
