@@ -17,6 +17,7 @@
 #include "output/BedWriter.h"
 #include "output/Gff3Writer.h"
 #include "output/ResultFiles.h"
+#include "output/SvgWriter.h"
 #include "run/Progress.h"
 #include "run/RecordPipeline.h"
 #include "scanner/FastaReader.h"
@@ -75,6 +76,10 @@ void RunVelmar(INPUTPARAMETER* param) {
     if (!param->strSitesBed.empty())
         writers.push_back(std::make_unique<BedWriter>(BedWriter::Kind::Sites, param->strSitesBed));
     if (!param->strGff.empty()) writers.push_back(std::make_unique<Gff3Writer>(param->strGff));
+    if (!param->strSvg.empty())
+        writers.push_back(std::make_unique<SvgWriter>(param->strSvg, static_cast<size_t>(param->nSvgMax), param->strMark));
+    else if (!param->strMark.empty())
+        throw std::runtime_error("--mark draws known regions in the picture: give --svg FILE too");
     for (auto& w : writers) w->BeginRun(run);
 
     struct stat st;

@@ -1,0 +1,46 @@
+// SvgWriter: the --svg output, a picture of the run's modules as one SVG
+// file, written whole at the end of a successful run. It keeps in memory only
+// the records it may draw (the maxRecords with the best module scores, and of
+// them only modules and sites) and counts the others; known regions for the
+// band under each record come from a BED file (--mark), read before the scan.
+#ifndef FEROLITH_OUTPUT_SVGWRITER_H
+#define FEROLITH_OUTPUT_SVGWRITER_H
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "output/AtomicOutput.h"
+#include "output/MarkRegions.h"
+#include "output/ResultWriter.h"
+#include "output/SvgPicture.h"
+
+class SvgWriter : public ResultWriter {
+public:
+    static constexpr size_t kDefaultMaxRecords = 20;
+
+    // path: the picture's file, or "-" for standard output (--svg);
+    // maxRecords: the most records drawn, at least 1 (--svg-max);
+    // markPath: a BED file of known regions, or empty (--mark).
+    SvgWriter(std::string path, size_t maxRecords = kDefaultMaxRecords, std::string markPath = "");
+
+    // Opens the output (its temporary file) and reads the known regions;
+    // throws when either fails.
+    void BeginRun(const RunInfo& run) override;
+    void Record(const RecordResult& record) override;
+    // Draws the picture and puts the file in place.
+    void EndRun() override;
+
+private:
+    std::string m_path;
+    size_t m_maxRecords;
+    std::string m_markPath;
+
+    std::unique_ptr<AtomicOutput> m_out;
+    MarkRegions m_marks;
+    PictureRun m_run;
+    std::vector<PictureRecord> m_kept;  // a heap whose top is the worst kept record
+};
+
+#endif
