@@ -2,9 +2,8 @@
 // matrices written in every format (each must give the same numbers, bit
 // for bit), the layouts each reader takes, and how a format is recognised
 // from the content, including the cases two formats could claim.
-#include <zlib.h>
-
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -60,9 +59,9 @@ TEST(MotifCollection, EveMatricesInEveryFormatGiveTheSameNumbers) {
     const std::vector<std::string> ids = {"MA0212.1", "MA0049.1", "MA0452.3", "MA0447.1"};
     const std::vector<std::string> names = {"bcd", "hb", "Kr", "gt"};
     const std::vector<Fixture> fixtures = {
-        {"eve4.jaspar", MotifFormat::Jaspar, ids, names},   {"eve4.pfm", MotifFormat::Jaspar, ids, names},
-        {"eve4.meme", MotifFormat::Meme, ids, names},       {"eve4.transfac", MotifFormat::Transfac, ids, names},
-        {"eve4.motif", MotifFormat::Homer, names, names},   {"eve4.cb", MotifFormat::ClusterBuster, names, names},
+        {"eve4.jaspar", MotifFormat::Jaspar, ids, names}, {"eve4.pfm", MotifFormat::Jaspar, ids, names},
+        {"eve4.meme", MotifFormat::Meme, ids, names},     {"eve4.transfac", MotifFormat::Transfac, ids, names},
+        {"eve4.motif", MotifFormat::Homer, names, names}, {"eve4.cb", MotifFormat::ClusterBuster, names, names},
     };
     const std::vector<MotifMatrix> want = ReadWeightMatrixFile(kEvePwm);
     testutil::TempDir dir;
@@ -94,7 +93,7 @@ TEST(MotifCollection, EveMatricesInEveryFormatGiveTheSameNumbers) {
 struct Layout {
     const char* what;
     std::string text;
-    MotifFormat format;  // Auto: recognised from the content
+    MotifFormat format;                     // Auto: recognised from the content
     std::vector<std::vector<double>> rows;  // per matrix, width x 4 numbers
     std::vector<std::string> ids;
 };
@@ -102,35 +101,66 @@ struct Layout {
 TEST(MotifCollection, LayoutsOfEachFormat) {
     const std::vector<Layout> layouts = {
         {"JASPAR rows in any base order, no blanks inside brackets",
-         ">M1 one\nT [4 0]\nG [3 0]\nA [1 5]\nC [2 0]\n", MotifFormat::Auto, {{1, 2, 3, 4, 5, 0, 0, 0}}, {"M1"}},
+         ">M1 one\nT [4 0]\nG [3 0]\nA [1 5]\nC [2 0]\n",
+         MotifFormat::Auto,
+         {{1, 2, 3, 4, 5, 0, 0, 0}},
+         {"M1"}},
         {"JASPAR .pfm without a header", "1 5\n2 0\n3 0\n4 0\n", MotifFormat::Auto, {{1, 2, 3, 4, 5, 0, 0, 0}}, {""}},
-        {"JASPAR 4x4 read as JASPAR when forced", ">M\n1 2 3 4\n1 2 3 4\n1 2 3 4\n1 2 3 4\n", MotifFormat::Jaspar,
-         {{1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4}}, {"M"}},
+        {"JASPAR 4x4 read as JASPAR when forced",
+         ">M\n1 2 3 4\n1 2 3 4\n1 2 3 4\n1 2 3 4\n",
+         MotifFormat::Jaspar,
+         {{1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4}},
+         {"M"}},
         {"MEME ALPHABET order, probabilities, blank rows, CRLF",
          "MEME version 4\r\n\r\nALPHABET= TGCA\r\n\r\nMOTIF m1\r\nletter-probability matrix: alength= 4 w= 2\r\n"
          " 0.1 0.2 0.3 0.4\r\n\r\n 0.7 0.1 0.1 0.1\r\nURL x\r\n",
-         MotifFormat::Auto, {{0.4, 0.3, 0.2, 0.1, 0.1, 0.1, 0.1, 0.7}}, {"m1"}},
+         MotifFormat::Auto,
+         {{0.4, 0.3, 0.2, 0.1, 0.1, 0.1, 0.1, 0.7}},
+         {"m1"}},
         {"MEME version 5 alphabet block, w= without a blank, no w",
          "MEME version 5\nALPHABET \"DNA\" DNA-LIKE\nA \"Adenine\" CC0000 ~ T \"Thymine\" 008000\n"
          "C \"Cytosine\" 0000CC ~ G \"Guanine\" FFB300\nN \"Any base\" = ACGT\nEND ALPHABET\n"
          "MOTIF a\nletter-probability matrix: alength=4 w=1 nsites=3\n1 2 3 4\n"
-         "MOTIF b B\nlog-odds matrix: alength= 4 w= 1\n9 9 9 9\nletter-probability matrix:\n5 6 7 8\n1 1 1 1\n\nURL u\n",
-         MotifFormat::Auto, {{1, 2, 3, 4}, {5, 6, 7, 8, 1, 1, 1, 1}}, {"a", "b"}},
+         "MOTIF b B\nlog-odds matrix: alength= 4 w= 1\n9 9 9 9\nletter-probability matrix:\n5 6 7 8\n1 1 1 1\n\nURL "
+         "u\n",
+         MotifFormat::Auto,
+         {{1, 2, 3, 4}, {5, 6, 7, 8, 1, 1, 1, 1}},
+         {"a", "b"}},
         {"TRANSFAC columns in another order, no final //, no ID",
          "AC  X1\nXX\nP0 T G C A\n01 4 3 2 1 A\n02 1 0 0 0\nXX\n//\nAC X2\nID two words\nPO A C G T\n1 1 1 1 1\n",
-         MotifFormat::Auto, {{1, 2, 3, 4, 0, 0, 0, 1}, {1, 1, 1, 1}}, {"X1", "X2"}},
-        {"HOMER header fields and rows", ">ACGT\tname/with(detail)\t6.5\t-10\t0\n0.1\t0.2\t0.3\t0.4\n",
-         MotifFormat::Auto, {{0.1, 0.2, 0.3, 0.4}}, {"name/with(detail)"}},
-        {"Cluster-Buster tabs, comments, blank lines", "# c\n>a\n1\t2 3  4\n\n# inside\n5 6 7 8\n>b\n1 1 1 1\n",
-         MotifFormat::Auto, {{1, 2, 3, 4, 5, 6, 7, 8}, {1, 1, 1, 1}}, {"a", "b"}},
-        {"Cluster-Buster 4x4 blocks only", ">a\n1 2 3 4\n1 2 3 4\n1 2 3 4\n1 2 3 4\n", MotifFormat::Auto,
-         {{1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4}}, {"a"}},
-        {"-M layout with text between blocks", "MOTIF x\n>1 name\n1\t2\t3\t4\nnote\n>2\n1\t1\t1\t1\n2\t2\t2\t2\n",
-         MotifFormat::Auto, {{1, 2, 3, 4}, {1, 1, 1, 1, 2, 2, 2, 2}}, {"", ""}},
-        {"-M header but blank-separated rows: Cluster-Buster", ">2\n1 2 3 4\n5 6 7 8\n", MotifFormat::Auto,
-         {{1, 2, 3, 4, 5, 6, 7, 8}}, {"2"}},
-        {"a width header with more rows than it says: Cluster-Buster", ">1\n1\t2\t3\t4\n5\t6\t7\t8\n",
-         MotifFormat::Auto, {{1, 2, 3, 4, 5, 6, 7, 8}}, {"1"}},
+         MotifFormat::Auto,
+         {{1, 2, 3, 4, 0, 0, 0, 1}, {1, 1, 1, 1}},
+         {"X1", "X2"}},
+        {"HOMER header fields and rows",
+         ">ACGT\tname/with(detail)\t6.5\t-10\t0\n0.1\t0.2\t0.3\t0.4\n",
+         MotifFormat::Auto,
+         {{0.1, 0.2, 0.3, 0.4}},
+         {"name/with(detail)"}},
+        {"Cluster-Buster tabs, comments, blank lines",
+         "# c\n>a\n1\t2 3  4\n\n# inside\n5 6 7 8\n>b\n1 1 1 1\n",
+         MotifFormat::Auto,
+         {{1, 2, 3, 4, 5, 6, 7, 8}, {1, 1, 1, 1}},
+         {"a", "b"}},
+        {"Cluster-Buster 4x4 blocks only",
+         ">a\n1 2 3 4\n1 2 3 4\n1 2 3 4\n1 2 3 4\n",
+         MotifFormat::Auto,
+         {{1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4}},
+         {"a"}},
+        {"-M layout with text between blocks",
+         "MOTIF x\n>1 name\n1\t2\t3\t4\nnote\n>2\n1\t1\t1\t1\n2\t2\t2\t2\n",
+         MotifFormat::Auto,
+         {{1, 2, 3, 4}, {1, 1, 1, 1, 2, 2, 2, 2}},
+         {"", ""}},
+        {"-M header but blank-separated rows: Cluster-Buster",
+         ">2\n1 2 3 4\n5 6 7 8\n",
+         MotifFormat::Auto,
+         {{1, 2, 3, 4, 5, 6, 7, 8}},
+         {"2"}},
+        {"a width header with more rows than it says: Cluster-Buster",
+         ">1\n1\t2\t3\t4\n5\t6\t7\t8\n",
+         MotifFormat::Auto,
+         {{1, 2, 3, 4, 5, 6, 7, 8}},
+         {"1"}},
     };
     testutil::TempDir dir;
     for (const Layout& l : layouts) {

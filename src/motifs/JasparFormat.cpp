@@ -88,7 +88,8 @@ std::vector<MotifMatrix> ParseJasparMotifs(MotifLines& in) {
                 if (c == '[' || c == ']') c = ' ';
             for (const std::string& w : SplitWords(rest)) {
                 double v;
-                if (!ParseNumber(w, v)) throw std::runtime_error(at + "expected a row of numbers, found '" + w + "'");
+                if (!ParseNumber(w, v))
+                    throw std::runtime_error(at + "expected a row of numbers, found '" + Excerpt(w) + "'");
                 rows[r].push_back(v);
             }
             if (rows[r].size() != rows[0].size())
@@ -96,7 +97,8 @@ std::vector<MotifMatrix> ParseJasparMotifs(MotifLines& in) {
                                          " numbers, the matrix's first row " + std::to_string(rows[0].size()) +
                                          "; expected one number per position in every row");
         }
-        if (rows[0].empty()) throw std::runtime_error(AtLine(where, rowLine[0]) + what + " has width 0; expected numbers");
+        if (rows[0].empty())
+            throw std::runtime_error(AtLine(where, rowLine[0]) + what + " has width 0; expected numbers");
         int order[4] = {0, 1, 2, 3};  // the row that holds each base
         if (base[0] >= 0)
             for (int r = 0; r < 4; r++) order[base[r]] = r;

@@ -57,7 +57,9 @@ void TakeAlphabet(const std::string& letters, int baseOf[4], const std::string& 
         seen |= bit;
         if (dna) baseOf[k] = static_cast<int>(b - kBases);
     }
-    if (!dna) throw std::runtime_error(at + "the ALPHABET '" + letters + "' is not DNA; expected the bases A, C, G and T");
+    if (!dna)
+        throw std::runtime_error(at + "the ALPHABET '" + Excerpt(letters) +
+                                 "' is not DNA; expected the bases A, C, G and T");
 }
 
 // Reads a version 5 alphabet block after its first line; throws unless its
@@ -126,7 +128,8 @@ std::vector<MotifMatrix> ParseMemeMotifs(MotifLines& in) {
             long w = -1;  // -1: rows up to the first line that is not a row
             if (KeyValue(t, "w", value)) {
                 w = WholeNumber(value);
-                if (w < 1) throw std::runtime_error(at + "w= " + value + "; expected the width, a number of at least 1");
+                if (w < 1)
+                    throw std::runtime_error(at + "w= " + value + "; expected the width, a number of at least 1");
             }
             std::string what = "the matrix of MOTIF " + m.id;
             for (long j = 0; w < 0 || j < w; j++) {
@@ -144,12 +147,17 @@ std::vector<MotifMatrix> ParseMemeMotifs(MotifLines& in) {
                 while (in.Next(line) && IsBlankLine(line.text)) {
                 }
                 std::string rowAt = AtLine(where, line.number);
+                if (!ParseNumber(words[0], x))
+                    throw std::runtime_error(rowAt + "expected row " + std::to_string(j + 1) + " of the " +
+                                             std::to_string(w) + " rows of MOTIF " + m.id + ", found '" +
+                                             Excerpt(line.text) + "'");
                 if (words.size() != 4)
                     throw std::runtime_error(rowAt + "expected a row of four probabilities, found " +
                                              std::to_string(words.size()) + (words.size() == 1 ? " word" : " words"));
                 for (int k = 0; k < 4; k++) {
                     if (!ParseNumber(words[k], x))
-                        throw std::runtime_error(rowAt + "expected a row of four probabilities, found '" + words[k] + "'");
+                        throw std::runtime_error(rowAt + "expected a row of four probabilities, found '" +
+                                                 Excerpt(words[k]) + "'");
                     v[baseOf[k]] = x;
                 }
                 CheckMotifRow(v, rowAt);

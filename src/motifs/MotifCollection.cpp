@@ -11,13 +11,25 @@ std::vector<MotifMatrix> ReadMotifCollection(const std::string& path, MotifForma
     if (format == MotifFormat::Auto) format = DetectMotifFormat(in);
     std::vector<MotifMatrix> out;
     switch (format) {
-        case MotifFormat::Jaspar: out = ParseJasparMotifs(in); break;
-        case MotifFormat::Meme: out = ParseMemeMotifs(in); break;
-        case MotifFormat::Transfac: out = ParseTransfacMotifs(in); break;
-        case MotifFormat::Homer: out = ParseHomerMotifs(in); break;
-        case MotifFormat::ClusterBuster: out = ParseClusterBusterMotifs(in); break;
+        case MotifFormat::Jaspar:
+            out = ParseJasparMotifs(in);
+            break;
+        case MotifFormat::Meme:
+            out = ParseMemeMotifs(in);
+            break;
+        case MotifFormat::Transfac:
+            out = ParseTransfacMotifs(in);
+            break;
+        case MotifFormat::Homer:
+            out = ParseHomerMotifs(in);
+            break;
+        case MotifFormat::ClusterBuster:
+            out = ParseClusterBusterMotifs(in);
+            break;
         case MotifFormat::Ferolith:
-        case MotifFormat::Auto: out = ParseFerolithMotifs(in); break;
+        case MotifFormat::Auto:
+            out = ParseFerolithMotifs(in);
+            break;
     }
     if (out.empty())
         throw std::runtime_error(in.Where() + " holds no matrix in " + MotifFormatWord(format) + " format");

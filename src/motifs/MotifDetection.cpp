@@ -16,9 +16,10 @@
 //         JASPAR;
 //       * rows of numbers only (lines starting with '#' set aside): four
 //         rows not all of four numbers is JASPAR (a .pfm: one row per
-//         base); rows of four numbers, but not four of them, is
-//         Cluster-Buster (one row per position); '#' comment lines, which
-//         only Cluster-Buster allows, also tell Cluster-Buster;
+//         base); any other count of rows is Cluster-Buster (one row per
+//         position; its reader names a row that does not hold four
+//         numbers); '#' comment lines, which only Cluster-Buster allows,
+//         also tell Cluster-Buster;
 //       * four rows of four numbers fit both JASPAR and Cluster-Buster
 //         and tell nothing; when no block tells, such blocks are read as
 //         Cluster-Buster (one row per position, as in every other format
@@ -126,9 +127,8 @@ Verdict ReadBlock(MotifLines& in, size_t i, size_t& next) {
     }
     if (count == 0 || someText) return Verdict::Unknown;
     if (comments) return Verdict::ClusterBuster;
-    if (count == 4 && !allFour) return Verdict::Jaspar;
-    if (allFour && count != 4) return Verdict::ClusterBuster;
-    return allFour ? Verdict::Undecided : Verdict::Unknown;
+    if (count != 4) return Verdict::ClusterBuster;
+    return allFour ? Verdict::Undecided : Verdict::Jaspar;
 }
 
 std::runtime_error Unrecognised(MotifLines& in, const MotifLine& line) {
@@ -163,12 +163,19 @@ MotifFormat DetectMotifFormat(MotifLines& in) {
                 continue;
             }
             switch (ReadBlock(in, next, next)) {
-                case Verdict::Jaspar: return MotifFormat::Jaspar;
-                case Verdict::ClusterBuster: return MotifFormat::ClusterBuster;
-                case Verdict::Homer: return MotifFormat::Homer;
-                case Verdict::Ferolith: return MotifFormat::Ferolith;
-                case Verdict::Undecided: undecided = true; break;
-                case Verdict::Unknown: break;
+                case Verdict::Jaspar:
+                    return MotifFormat::Jaspar;
+                case Verdict::ClusterBuster:
+                    return MotifFormat::ClusterBuster;
+                case Verdict::Homer:
+                    return MotifFormat::Homer;
+                case Verdict::Ferolith:
+                    return MotifFormat::Ferolith;
+                case Verdict::Undecided:
+                    undecided = true;
+                    break;
+                case Verdict::Unknown:
+                    break;
             }
         }
         if (undecided) return MotifFormat::ClusterBuster;

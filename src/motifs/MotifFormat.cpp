@@ -11,9 +11,12 @@ struct Named {
 };
 
 const Named kFormats[] = {
-    {"jaspar", MotifFormat::Jaspar},       {"meme", MotifFormat::Meme},
-    {"transfac", MotifFormat::Transfac},   {"homer", MotifFormat::Homer},
-    {"cluster-buster", MotifFormat::ClusterBuster}, {"ferolith", MotifFormat::Ferolith},
+    {"jaspar", MotifFormat::Jaspar},
+    {"meme", MotifFormat::Meme},
+    {"transfac", MotifFormat::Transfac},
+    {"homer", MotifFormat::Homer},
+    {"cluster-buster", MotifFormat::ClusterBuster},
+    {"ferolith", MotifFormat::Ferolith},
 };
 
 }  // namespace

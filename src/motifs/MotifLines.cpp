@@ -12,8 +12,7 @@ namespace {
 const size_t kChunk = 1 << 16;
 }
 
-MotifLines::MotifLines(const std::string& path, const std::string& label)
-    : m_where(label + " " + path), m_buf(kChunk) {
+MotifLines::MotifLines(const std::string& path, const std::string& label) : m_where(label + " " + path), m_buf(kChunk) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) throw std::runtime_error("can't open " + m_where + ": " + strerror(errno));
     if (S_ISDIR(st.st_mode)) throw std::runtime_error("can't read " + m_where + ": " + strerror(EISDIR));

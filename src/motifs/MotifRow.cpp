@@ -57,3 +57,8 @@ void CheckMotifRow(const double v[4], const std::string& at, const std::string& 
 }
 
 std::string AtLine(const std::string& where, int line) { return where + ", line " + std::to_string(line) + ": "; }
+
+std::string Excerpt(const std::string& text) {
+    std::string t = TrimBlanks(text);
+    return t.size() > 40 ? t.substr(0, 40) + "..." : t;
+}

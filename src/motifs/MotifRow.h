@@ -32,6 +32,10 @@ bool ParseNumber(const std::string& word, double& out);
 // noun names the row in the message ("row", "position").
 void CheckMotifRow(const double v[4], const std::string& at, const std::string& noun = "row");
 
+// text, trimmed and cut to its first 40 characters (with "..." when
+// cut), for quoting the file's own text in a message.
+std::string Excerpt(const std::string& text);
+
 // Where + ", line N: ".
 std::string AtLine(const std::string& where, int line);
 

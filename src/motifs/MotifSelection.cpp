@@ -37,7 +37,9 @@ std::vector<Entry> ReadList(const std::string& list) {
     for (;;) {
         size_t comma = list.find(',', from);
         std::string word = TrimBlanks(list.substr(from, comma == std::string::npos ? comma : comma - from));
-        if (word.empty()) throw std::runtime_error("--motif-ids: an empty entry in '" + list + "'; expected IDs or names separated by commas");
+        if (word.empty())
+            throw std::runtime_error("--motif-ids: an empty entry in '" + list +
+                                     "'; expected IDs or names separated by commas");
         entries.push_back({word, "--motif-ids"});
         if (comma == std::string::npos) break;
         from = comma + 1;
@@ -63,8 +65,7 @@ std::string Closest(const std::vector<MotifMatrix>& all, const std::string& word
             scored.emplace_back(EditDistance(target, Lower(*c)), *c);
         }
     }
-    std::stable_sort(scored.begin(), scored.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string out;
     for (size_t k = 0; k < scored.size() && k < kSuggestions; k++) out += (k ? ", " : "") + scored[k].second;
     return out;

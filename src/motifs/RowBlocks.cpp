@@ -54,7 +54,7 @@ std::vector<MotifMatrix> ParseRowBlocks(MotifLines& in, const HeaderReader& read
         double v[4];
         for (int c = 0; c < 4; c++)
             if (!ParseNumber(words[c], v[c]))
-                throw std::runtime_error(at + "expected four numbers (A C G T), found '" + words[c] + "'");
+                throw std::runtime_error(at + "expected four numbers (A C G T), found '" + Excerpt(words[c]) + "'");
         CheckMotifRow(v, at);
         MotifMatrix& m = out.back();
         m.rows.insert(m.rows.end(), v, v + 4);

@@ -79,8 +79,10 @@ std::vector<MotifMatrix> ParseTransfacMotifs(MotifLines& in) {
             if (tag == "AC" && haveMatrix) finish();
             if (!entryLine) entryLine = line.number;
             std::vector<std::string> words = SplitWords(value);
-            if (tag == "AC") ac = words.empty() ? "" : words[0];
-            else id = value;
+            if (tag == "AC")
+                ac = words.empty() ? "" : words[0];
+            else
+                id = value;
             continue;
         }
         if (!tagged || (tag != "P0" && tag != "PO")) continue;
@@ -100,7 +102,8 @@ std::vector<MotifMatrix> ParseTransfacMotifs(MotifLines& in) {
             if (dna) baseOf[k] = static_cast<int>(b - kBases);
         }
         if (!dna)
-            throw std::runtime_error(at + "expected the P0 line to name the columns A, C, G and T, found '" + named + "'");
+            throw std::runtime_error(at + "expected the P0 line to name the columns A, C, G and T, found '" +
+                                     Excerpt(named) + "'");
         long previous = -1;
         for (const MotifLine* p; (p = PeekRow(in)) && AllDigits(SplitWords(p->text)[0]);) {
             while (in.Next(line) && IsBlankLine(line.text)) {
@@ -125,7 +128,8 @@ std::vector<MotifMatrix> ParseTransfacMotifs(MotifLines& in) {
             m.rows.insert(m.rows.end(), v, v + 4);
             m.width++;
         }
-        if (m.width == 0) throw std::runtime_error(at + "the matrix has no rows; expected numbered rows after the P0 line");
+        if (m.width == 0)
+            throw std::runtime_error(at + "the matrix has no rows; expected numbered rows after the P0 line");
         haveMatrix = true;
     }
     finish();
