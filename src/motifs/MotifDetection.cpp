@@ -99,7 +99,7 @@ Verdict ReadBlock(MotifLines& in, size_t i, size_t& next) {
     while (digits < after.size() && after[digits] >= '0' && after[digits] <= '9') digits++;
     if (digits > d && digits - d < 7 && (digits == after.size() || IsBlank(after[digits]))) {
         long w = strtol(after.c_str() + d, nullptr, 10);
-        bool rows = w >= 1;
+        bool rows = w >= 1 && static_cast<size_t>(w) < kLookLines;
         for (long j = 1; rows && j <= w; j++) {
             const MotifLine* p = in.Peek(i + j);
             rows = p && p->text.find('\t') != std::string::npos && StartsWithNumber(p->text);
@@ -110,7 +110,7 @@ Verdict ReadBlock(MotifLines& in, size_t i, size_t& next) {
 
     int count = 0;
     bool comments = false, allFour = true, someText = false, first = true;
-    for (const MotifLine* p; (p = in.Peek(next)) && next < kLookLines; next++) {
+    for (const MotifLine* p; next < kLookLines && (p = in.Peek(next)); next++) {
         std::string t = TrimBlanks(p->text);
         if (t.empty()) continue;
         if (t[0] == '>') break;
