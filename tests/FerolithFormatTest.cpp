@@ -4,6 +4,7 @@
 // every file it refuses. Both read each case here.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -109,7 +110,7 @@ TEST(FerolithFormat, MatchesTheScannerReader) {
     }
 }
 
-TEST(FerolithFormat, MissingFileMessages) {
+TEST(FerolithFormat, MissingFilesByteOrderMarkAndGzip) {
     testutil::TempDir dir;
     for (const std::string& path : {dir.Path("missing.pwm"), std::string(""), dir.Path()}) {
         SCOPED_TRACE(path);
@@ -117,6 +118,16 @@ TEST(FerolithFormat, MissingFileMessages) {
         EXPECT_EQ(now.error, OldReader(path, 1).error);
         EXPECT_NE(now.error, "");
     }
+    // Where the two readers part: a byte-order mark is skipped (the
+    // scanner's reader took the first header for text and lost the first
+    // matrix), and a gzip file is read unpacked.
+    const std::string text = ">2\n1\t2\t3\t4\n5\t6\t7\t8\n>1\n1\t1\t1\t1\n";
+    Outcome plain = NewReader(testutil::WriteFile(dir.Path("plain"), text));
+    ASSERT_EQ(plain.matrices.size(), 2u);
+    EXPECT_EQ(NewReader(testutil::WriteFile(dir.Path("bom"), "\xEF\xBB\xBF" + text)).matrices, plain.matrices);
+    ASSERT_EQ(system(("gzip -c " + dir.Path("plain") + " > " + dir.Path("m.gz")).c_str()), 0);
+    EXPECT_EQ(NewReader(dir.Path("m.gz")).matrices, plain.matrices);
+
     // A file without blocks is no error here: the caller compares the
     // count with -K, as the scanner's reader does.
     EXPECT_TRUE(ReadWeightMatrixFile(testutil::WriteFile(dir.Path("t"), "just text\n")).empty());
