@@ -28,8 +28,9 @@ using Records = std::vector<std::pair<std::string, std::string>>;
 bool ReadAll(const std::string& path, size_t maxLength, Records& out) {
     try {
         FastaReader reader(path, maxLength);
-        std::string name, seq;
-        while (reader.ReadRecord(name, seq)) out.emplace_back(name, seq);
+        std::string name;
+        CString seq;
+        while (reader.ReadRecord(name, seq)) out.emplace_back(name, std::string(seq.m_pBuf ? seq.m_pBuf : "", seq.GetLength()));
         return true;
     } catch (const std::runtime_error&) {
         return false;

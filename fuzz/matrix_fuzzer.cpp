@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "FuzzUtil.h"
-#include "scanner/GibbsDP.h"
+#include "motifs/MotifCollection.h"
+#include "scanner/ScanModel.h"
 
 namespace {
 
@@ -28,22 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int K = 1 + data[0] % 8;
     const std::string& path = file.Write(data + 1, size - 1);
 
-    CGibbsDP dp;
-    dp.m_nMotifNum = K;
-    dp.m_strPWMFile = path.c_str();
-    dp.m_pMotifWidth = new int[K]();
-    std::vector<double*> matrices(K, nullptr);
+    std::vector<MotifMatrix> read;
     try {
-        dp.ReadInputPWM(matrices.data());
+        read = ReadInputPWM(path);
+        CheckMatrixCount(read, K, path);
     } catch (const std::runtime_error&) {
-        for (double* m : matrices) Check(m == nullptr, "a refused file leaves no matrix behind");
         return 0;
     }
+    ScanModel model(read, 200, 0.0005, 1);
     for (int k = 0; k < K; k++) {
-        Check(matrices[k] != nullptr, "every matrix is set");
-        Check(dp.m_pMotifWidth[k] >= 1, "every width is at least 1");
-        for (int j = 0; j < dp.m_pMotifWidth[k]; j++) {
-            const double* row = matrices[k] + 4 * j;
+        Check(model.m_motifWidth[k] >= 1, "every width is at least 1");
+        for (int j = 0; j < model.m_motifWidth[k]; j++) {
+            const double* row = &model.m_matrix[k][4 * j];
             double sum = 0;
             for (int c = 0; c < 4; c++) {
                 Check(std::isfinite(row[c]) && row[c] > 0 && row[c] < 1, "every entry is a probability above 0");
@@ -51,7 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             Check(std::fabs(sum - 1) < 1e-9, "every row sums to 1");
         }
-        delete[] matrices[k];
     }
     return 0;
 }

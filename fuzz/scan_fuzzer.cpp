@@ -23,7 +23,7 @@
 
 #include "FuzzUtil.h"
 #include "scanner/FastaReader.h"
-#include "scanner/GibbsDP.h"
+#include "app/InputParameter.h"
 
 namespace {
 
@@ -54,9 +54,10 @@ std::string ReadFile(const std::string& path) {
 long long Letters(const std::string& path) {
     try {
         FastaReader reader(path);
-        std::string name, seq;
+        std::string name;
+        CString seq;
         long long total = 0;
-        while (reader.ReadRecord(name, seq)) total += static_cast<long long>(seq.size());
+        while (reader.ReadRecord(name, seq)) total += seq.GetLength();
         return total;
     } catch (const std::runtime_error&) {
         return -1;
@@ -97,17 +98,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         bool done = false;
         {
-            CGibbsDP dp;
-            dp.m_strCmdLine = "\n\nFerolith 1.0\n./Ferolith \n\n";
-            dp.m_strSeqFile = fastaPath.c_str();
-            dp.m_strPWMFile = matrixPath.c_str();
-            dp.m_strOutFile = prefix.c_str();
-            dp.m_nMotifNum = K;
-            dp.m_nModuleLen = L;
-            dp.m_dModuleRate = x;
-            dp.m_bBothStrands = bothStrands;
+            INPUTPARAMETER param;
+            SetDefaultParam(&param);
+            param.strCmdLine = "\n\nFerolith 1.0\n./Ferolith \n\n";
+            param.strSeqFile = fastaPath.c_str();
+            param.strPWMFile = matrixPath.c_str();
+            param.strOutFile = prefix.c_str();
+            param.nMotifNum = K;
+            param.nModuleLen = L;
+            param.dModuleRate = x;
+            param.bBothStrands = bothStrands;
+            param.nThreads = 1 + bothStrands;  // one thread, and a pool of two
+            param.bQuiet = 1;
             try {
-                dp.ModuleScan();
+                RunVelmar(&param);
                 done = true;
             } catch (const std::runtime_error&) {
             }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TestUtil.h"
-#include "scanner/MatrixReader.h"
+#include "motifs/MotifCollection.h"
 #include "scanner/ScanModel.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "scanner/FastaReader.h"
 #include "run/RecordPipeline.h"
 #include "scanner/GibbsDP.h"
-#include "scanner/MatrixReader.h"
+#include "motifs/MotifCollection.h"
 
 namespace {
 

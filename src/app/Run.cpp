@@ -21,7 +21,9 @@
 #include "run/Progress.h"
 #include "run/RecordPipeline.h"
 #include "scanner/FastaReader.h"
-#include "scanner/MatrixReader.h"
+#include "motifs/MotifCollection.h"
+#include "motifs/MotifFormat.h"
+#include "motifs/MotifSelection.h"
 #include "scanner/ScanModel.h"
 
 namespace {
@@ -42,6 +44,24 @@ int UsableCores() {
 
 std::vector<MotifMatrix> ReadMatrices(const INPUTPARAMETER& param) {
     std::string pwm = Text(param.strPWMFile);
+    if (!param.strMotifs.empty()) {
+        if (!pwm.empty())
+            throw std::runtime_error("-M and --motifs both give the matrices: use one of them");
+        MotifFormat format = param.strMotifFormat.empty() ? MotifFormat::Auto : ParseMotifFormat(param.strMotifFormat);
+        std::vector<MotifMatrix> used =
+            SelectMotifs(ReadMotifCollection(param.strMotifs, format), param.strMotifIds, param.strMotifs);
+        int K = static_cast<int>(used.size());
+        if (param.bMotifNumGiven && K != param.nMotifNum)
+            throw std::runtime_error("--motifs gives " + std::to_string(K) + (K == 1 ? " matrix" : " matrices") +
+                                     ", but -K is " + std::to_string(param.nMotifNum));
+        if (!(1 - (K * 0.8) / param.nModuleLen > 0))
+            throw std::runtime_error(std::to_string(K) + " matrices are too many for -L " +
+                                     std::to_string(param.nModuleLen) +
+                                     ": 0.8 x K must be less than L, or no weight is left for the background");
+        return used;
+    }
+    if (!param.strMotifIds.empty() || !param.strMotifFormat.empty())
+        throw std::runtime_error("--motif-ids and --motif-format choose matrices of --motifs: give --motifs FILE too");
     std::vector<MotifMatrix> matrices = ReadInputPWM(pwm);
     CheckMatrixCount(matrices, param.nMotifNum, pwm);
     return matrices;
