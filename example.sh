@@ -17,8 +17,13 @@ out=build/example-eve
 mkdir -p "$out"
 rm -f "$out"/eve_module.txt "$out"/eve_motif[1-4].txt
 
-build/Ferolith -i examples/eve/eve_upstream2000_dm3.fa -M examples/eve/eve_bcd_hb_kr_gt.jaspar2024.pwm \
-    -K 4 -x 0.005 -o "$out/eve"
+# The four factors picked by ID from JASPAR's insect collection; besides the
+# result files, a BED track in dm3 coordinates and a picture with the known
+# enhancer marked.
+build/Ferolith -i examples/eve/eve_upstream2000_dm3.fa \
+    --motifs examples/jaspar2024/JASPAR2024_CORE_insects_non-redundant_pfms_transfac.txt \
+    --motif-ids MA0212.1,MA0049.1,MA0452.3,MA0447.1 -x 0.005 -o "$out/eve" \
+    --bed "$out/eve_modules.bed" --svg "$out/eve.svg" --mark examples/eve/eve_stripe2.bed
 
 echo
 echo "Results are in $out/:"
@@ -27,6 +32,8 @@ factors=(Bicoid Hunchback Kruppel Giant)
 for k in 1 2 3 4; do
     echo "  $out/eve_motif$k.txt   the ${factors[k - 1]} sites"
 done
+echo "  $out/eve_modules.bed  the modules as a BED track (dm3 coordinates)"
+echo "  $out/eve.svg          a picture of the record, its module and sites, with the known enhancer"
 echo
 echo "The known eve stripe 2 enhancer lies at bases 444-927 of this 2000-base record."
 # A module line reads: name, [start,end], score, sites; start counts from 0,

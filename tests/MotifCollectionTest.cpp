@@ -16,7 +16,7 @@ namespace {
 
 const std::string kSourceDir = FEROLITH_SOURCE_DIR;
 const std::string kEvePwm = kSourceDir + "/examples/eve/eve_bcd_hb_kr_gt.jaspar2024.pwm";
-const std::string kJaspar = kSourceDir + "/tests/data/JASPAR2024_CORE_insects_non-redundant_pfms_transfac.txt";
+const std::string kJaspar = kSourceDir + "/examples/jaspar2024/JASPAR2024_CORE_insects_non-redundant_pfms_transfac.txt";
 const std::string kFixtures = kSourceDir + "/tests/data/motifs/";
 
 void ExpectSameNumbers(const std::vector<MotifMatrix>& got, const std::vector<MotifMatrix>& want) {

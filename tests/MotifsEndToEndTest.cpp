@@ -17,7 +17,7 @@ using Words = std::vector<std::string>;
 
 const fs::path kSourceDir = FEROLITH_SOURCE_DIR;
 const std::string kCollection =
-    (kSourceDir / "tests" / "data" / "JASPAR2024_CORE_insects_non-redundant_pfms_transfac.txt").string();
+    (kSourceDir / "examples" / "jaspar2024" / "JASPAR2024_CORE_insects_non-redundant_pfms_transfac.txt").string();
 const std::string kEveFasta = (kSourceDir / "examples" / "eve" / "eve_upstream2000_dm3.fa").string();
 const std::string kEveIds = "MA0212.1,MA0049.1,MA0452.3,MA0447.1";
 
