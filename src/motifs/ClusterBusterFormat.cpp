@@ -5,4 +5,4 @@
 #include "motifs/MotifParsers.h"
 #include "motifs/RowBlocks.h"
 
-std::vector<MotifMatrix> ParseClusterBusterMotifs(MotifLines& in) { return ParseRowBlocks(in, SplitIdAndName, true); }
+std::vector<MotifMatrix> ParseClusterBusterMotifs(TextLines& in) { return ParseRowBlocks(in, SplitIdAndName, true); }

@@ -37,10 +37,10 @@ void SplitRow(const char* line, double* out) {
 
 }  // namespace
 
-std::vector<MotifMatrix> ParseFerolithMotifs(MotifLines& in) {
+std::vector<MotifMatrix> ParseFerolithMotifs(TextLines& in) {
     const std::string& where = in.Where();
     std::vector<MotifMatrix> blocks;
-    MotifLine line;
+    TextLine line;
     while (in.Next(line)) {
         const char* text = line.text.c_str();
         if (text[0] != '>') continue;

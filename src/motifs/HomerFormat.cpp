@@ -21,4 +21,4 @@ void ReadHomerHeader(const std::string& header, MotifMatrix& m) {
 
 }  // namespace
 
-std::vector<MotifMatrix> ParseHomerMotifs(MotifLines& in) { return ParseRowBlocks(in, ReadHomerHeader, false); }
+std::vector<MotifMatrix> ParseHomerMotifs(TextLines& in) { return ParseRowBlocks(in, ReadHomerHeader, false); }

@@ -35,26 +35,26 @@ int RowBase(const std::string& t, std::string& rest) {
     return static_cast<int>(b - kBases);
 }
 
-bool NextContentLine(MotifLines& in, MotifLine& line) {
+bool NextContentLine(TextLines& in, TextLine& line) {
     while (in.Next(line))
         if (!IsBlankLine(line.text)) return true;
     return false;
 }
 
-const MotifLine* PeekContentLine(MotifLines& in) {
+const TextLine* PeekContentLine(TextLines& in) {
     for (size_t i = 0;; i++) {
-        const MotifLine* p = in.Peek(i);
+        const TextLine* p = in.Peek(i);
         if (!p || !IsBlankLine(p->text)) return p;
     }
 }
 
 }  // namespace
 
-std::vector<MotifMatrix> ParseJasparMotifs(MotifLines& in) {
+std::vector<MotifMatrix> ParseJasparMotifs(TextLines& in) {
     const std::string& where = in.Where();
     std::vector<MotifMatrix> out;
-    MotifLine line;
-    while (const MotifLine* next = PeekContentLine(in)) {
+    TextLine line;
+    while (const TextLine* next = PeekContentLine(in)) {
         MotifMatrix m;
         std::string first = TrimBlanks(next->text);
         int headerLine = next->number;
@@ -70,7 +70,7 @@ std::vector<MotifMatrix> ParseJasparMotifs(MotifLines& in) {
         int base[4];
         int rowLine[4];
         for (int r = 0; r < 4; r++) {
-            const MotifLine* p = PeekContentLine(in);
+            const TextLine* p = PeekContentLine(in);
             if (!p || TrimBlanks(p->text)[0] == '>')
                 throw std::runtime_error(AtLine(where, headerLine) + what + " ends after " + std::to_string(r) +
                                          " of its four rows (A, C, G, T)");

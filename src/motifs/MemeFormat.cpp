@@ -64,9 +64,9 @@ void TakeAlphabet(const std::string& letters, int baseOf[4], const std::string& 
 
 // Reads a version 5 alphabet block after its first line; throws unless its
 // core symbols are A, C, G and T.
-void ReadAlphabetBlock(MotifLines& in, const MotifLine& first, int baseOf[4]) {
+void ReadAlphabetBlock(TextLines& in, const TextLine& first, int baseOf[4]) {
     std::string core;
-    MotifLine line;
+    TextLine line;
     for (;;) {
         if (!in.Next(line))
             throw std::runtime_error(AtLine(in.Where(), first.number) + "the ALPHABET block has no END ALPHABET line");
@@ -87,14 +87,14 @@ void ReadAlphabetBlock(MotifLines& in, const MotifLine& first, int baseOf[4]) {
 
 }  // namespace
 
-std::vector<MotifMatrix> ParseMemeMotifs(MotifLines& in) {
+std::vector<MotifMatrix> ParseMemeMotifs(TextLines& in) {
     const std::string& where = in.Where();
     std::vector<MotifMatrix> out;
     int baseOf[4] = {0, 1, 2, 3};
     bool inMotif = false;
     int motifLine = 0;
     MotifMatrix m;
-    MotifLine line;
+    TextLine line;
     auto noMatrix = [&]() {
         return std::runtime_error(AtLine(where, motifLine) + "MOTIF " + m.id +
                                   " has no 'letter-probability matrix:' line; expected one after it");
@@ -133,7 +133,7 @@ std::vector<MotifMatrix> ParseMemeMotifs(MotifLines& in) {
             }
             std::string what = "the matrix of MOTIF " + m.id;
             for (long j = 0; w < 0 || j < w; j++) {
-                const MotifLine* p;
+                const TextLine* p;
                 for (size_t k = 0;; k++) {
                     p = in.Peek(k);
                     if (!p || !IsBlankLine(p->text)) break;

@@ -3,11 +3,11 @@
 
 #include <stdexcept>
 
-#include "motifs/MotifLines.h"
+#include "io/TextLines.h"
 #include "motifs/MotifParsers.h"
 
 std::vector<MotifMatrix> ReadMotifCollection(const std::string& path, MotifFormat format) {
-    MotifLines in(path, "motif file");
+    TextLines in(path, "motif file");
     if (format == MotifFormat::Auto) format = DetectMotifFormat(in);
     std::vector<MotifMatrix> out;
     switch (format) {
@@ -37,7 +37,7 @@ std::vector<MotifMatrix> ReadMotifCollection(const std::string& path, MotifForma
 }
 
 std::vector<MotifMatrix> ReadInputPWM(const std::string& path) {
-    MotifLines in(path, "weight-matrix file");
+    TextLines in(path, "weight-matrix file");
     return ParseFerolithMotifs(in);
 }
 

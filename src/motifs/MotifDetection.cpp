@@ -86,7 +86,7 @@ enum class Verdict { Jaspar, ClusterBuster, Homer, Ferolith, Undecided, Unknown 
 
 // What the block whose header is line i tells; next is set to the index of
 // the line after the block.
-Verdict ReadBlock(MotifLines& in, size_t i, size_t& next) {
+Verdict ReadBlock(TextLines& in, size_t i, size_t& next) {
     std::string header = TrimBlanks(in.Peek(i)->text);
     next = i + 1;
     if (IsHomerHeader(header.substr(1))) return Verdict::Homer;
@@ -101,16 +101,16 @@ Verdict ReadBlock(MotifLines& in, size_t i, size_t& next) {
         long w = strtol(after.c_str() + d, nullptr, 10);
         bool rows = w >= 1 && static_cast<size_t>(w) < kLookLines;
         for (long j = 1; rows && j <= w; j++) {
-            const MotifLine* p = in.Peek(i + j);
+            const TextLine* p = in.Peek(i + j);
             rows = p && p->text.find('\t') != std::string::npos && StartsWithNumber(p->text);
         }
-        const MotifLine* beyond = rows ? in.Peek(i + w + 1) : nullptr;
+        const TextLine* beyond = rows ? in.Peek(i + w + 1) : nullptr;
         if (rows && !(beyond && StartsWithNumber(beyond->text))) return Verdict::Ferolith;
     }
 
     int count = 0;
     bool comments = false, allFour = true, someText = false, first = true;
-    for (const MotifLine* p; next < kLookLines && (p = in.Peek(next)); next++) {
+    for (const TextLine* p; next < kLookLines && (p = in.Peek(next)); next++) {
         std::string t = TrimBlanks(p->text);
         if (t.empty()) continue;
         if (t[0] == '>') break;
@@ -131,7 +131,7 @@ Verdict ReadBlock(MotifLines& in, size_t i, size_t& next) {
     return allFour ? Verdict::Undecided : Verdict::Jaspar;
 }
 
-std::runtime_error Unrecognised(MotifLines& in, const MotifLine& line) {
+std::runtime_error Unrecognised(TextLines& in, const TextLine& line) {
     return std::runtime_error(AtLine(in.Where(), line.number) +
                               "can't tell the motif format from this line; expected 'MEME version', a TRANSFAC "
                               "'P0' line or a '>' header of a JASPAR, HOMER, Cluster-Buster or -M matrix "
@@ -140,10 +140,10 @@ std::runtime_error Unrecognised(MotifLines& in, const MotifLine& line) {
 
 }  // namespace
 
-MotifFormat DetectMotifFormat(MotifLines& in) {
-    const MotifLine* firstContent = nullptr;
+MotifFormat DetectMotifFormat(TextLines& in) {
+    const TextLine* firstContent = nullptr;
     for (size_t i = 0; i < kLookLines; i++) {
-        const MotifLine* p = in.Peek(i);
+        const TextLine* p = in.Peek(i);
         if (!p) break;
         std::string t = TrimBlanks(p->text);
         if (t.empty()) continue;
@@ -152,11 +152,11 @@ MotifFormat DetectMotifFormat(MotifLines& in) {
         if (IsTransfacHeader(t)) return MotifFormat::Transfac;
         if (t[0] != '>') continue;
 
-        const MotifLine header = *p;  // Peek may move on; keep a copy
+        const TextLine header = *p;  // Peek may move on; keep a copy
         bool undecided = false;
         size_t next = i;
         for (int b = 0; b < kLookBlocks && next < kLookLines; b++) {
-            const MotifLine* h = in.Peek(next);
+            const TextLine* h = in.Peek(next);
             if (!h) break;
             if (TrimBlanks(h->text)[0] != '>') {  // blank lines only before the next header
                 next++;

@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "motifs/MotifFormat.h"
-#include "motifs/MotifLines.h"
+#include "io/TextLines.h"
 #include "motifs/MotifMatrix.h"
 
-std::vector<MotifMatrix> ParseJasparMotifs(MotifLines& in);
-std::vector<MotifMatrix> ParseMemeMotifs(MotifLines& in);
-std::vector<MotifMatrix> ParseTransfacMotifs(MotifLines& in);
-std::vector<MotifMatrix> ParseHomerMotifs(MotifLines& in);
-std::vector<MotifMatrix> ParseClusterBusterMotifs(MotifLines& in);
-std::vector<MotifMatrix> ParseFerolithMotifs(MotifLines& in);
+std::vector<MotifMatrix> ParseJasparMotifs(TextLines& in);
+std::vector<MotifMatrix> ParseMemeMotifs(TextLines& in);
+std::vector<MotifMatrix> ParseTransfacMotifs(TextLines& in);
+std::vector<MotifMatrix> ParseHomerMotifs(TextLines& in);
+std::vector<MotifMatrix> ParseClusterBusterMotifs(TextLines& in);
+std::vector<MotifMatrix> ParseFerolithMotifs(TextLines& in);
 
 // The format of the file whose lines in holds, from its first lines (none
 // is consumed). Throws when no rule recognises it.
-MotifFormat DetectMotifFormat(MotifLines& in);
+MotifFormat DetectMotifFormat(TextLines& in);
 
 #endif

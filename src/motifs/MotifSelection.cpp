@@ -7,7 +7,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "motifs/MotifLines.h"
+#include "io/TextLines.h"
 #include "motifs/MotifRow.h"
 
 namespace {
@@ -24,8 +24,8 @@ std::vector<Entry> ReadList(const std::string& list) {
     std::vector<Entry> entries;
     if (!list.empty() && list[0] == '@') {
         std::string file = list.substr(1);
-        MotifLines in(file, "--motif-ids file");
-        MotifLine line;
+        TextLines in(file, "--motif-ids file");
+        TextLine line;
         while (in.Next(line)) {
             std::string word = TrimBlanks(line.text);
             if (!word.empty()) entries.push_back({word, in.Where() + ", line " + std::to_string(line.number)});

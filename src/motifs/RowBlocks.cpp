@@ -21,7 +21,7 @@ void SplitIdAndName(const std::string& header, MotifMatrix& m) {
     if (m.name.empty()) m.name = m.id;
 }
 
-std::vector<MotifMatrix> ParseRowBlocks(MotifLines& in, const HeaderReader& readHeader, bool hashComments) {
+std::vector<MotifMatrix> ParseRowBlocks(TextLines& in, const HeaderReader& readHeader, bool hashComments) {
     const std::string& where = in.Where();
     std::vector<MotifMatrix> out;
     int headerLine = 0;
@@ -30,7 +30,7 @@ std::vector<MotifMatrix> ParseRowBlocks(MotifLines& in, const HeaderReader& read
             throw std::runtime_error(AtLine(where, headerLine) + Named(out.back()) +
                                      " has no rows; expected rows of four numbers (A C G T) after its header");
     };
-    MotifLine line;
+    TextLine line;
     while (in.Next(line)) {
         const std::string& t = line.text;
         if (IsBlankLine(t)) continue;

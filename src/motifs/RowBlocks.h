@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "motifs/MotifLines.h"
+#include "io/TextLines.h"
 #include "motifs/MotifMatrix.h"
 
 // Sets the ID and name of m from its header line (the text after '>',
 // without a carriage return).
 using HeaderReader = std::function<void(const std::string& header, MotifMatrix& m)>;
 
-std::vector<MotifMatrix> ParseRowBlocks(MotifLines& in, const HeaderReader& readHeader, bool hashComments);
+std::vector<MotifMatrix> ParseRowBlocks(TextLines& in, const HeaderReader& readHeader, bool hashComments);
 
 // The first word of header as the ID and the rest, trimmed, as the name;
 // the name is the ID when nothing follows it.

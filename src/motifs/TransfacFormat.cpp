@@ -32,16 +32,16 @@ bool AllDigits(const std::string& w) {
 
 // The numbered row p holds, or null at the end of the file; blank lines
 // before it are skipped.
-const MotifLine* PeekRow(MotifLines& in) {
+const TextLine* PeekRow(TextLines& in) {
     for (size_t i = 0;; i++) {
-        const MotifLine* p = in.Peek(i);
+        const TextLine* p = in.Peek(i);
         if (!p || !IsBlankLine(p->text)) return p;
     }
 }
 
 }  // namespace
 
-std::vector<MotifMatrix> ParseTransfacMotifs(MotifLines& in) {
+std::vector<MotifMatrix> ParseTransfacMotifs(TextLines& in) {
     const std::string& where = in.Where();
     std::vector<MotifMatrix> out;
     std::string ac, id;
@@ -63,7 +63,7 @@ std::vector<MotifMatrix> ParseTransfacMotifs(MotifLines& in) {
         entryLine = 0;
         haveMatrix = false;
     };
-    MotifLine line;
+    TextLine line;
     while (in.Next(line)) {
         if (IsBlankLine(line.text)) continue;
         std::string t = line.text;
@@ -105,7 +105,7 @@ std::vector<MotifMatrix> ParseTransfacMotifs(MotifLines& in) {
             throw std::runtime_error(at + "expected the P0 line to name the columns A, C, G and T, found '" +
                                      Excerpt(named) + "'");
         long previous = -1;
-        for (const MotifLine* p; (p = PeekRow(in)) && AllDigits(SplitWords(p->text)[0]);) {
+        for (const TextLine* p; (p = PeekRow(in)) && AllDigits(SplitWords(p->text)[0]);) {
             while (in.Next(line) && IsBlankLine(line.text)) {
             }
             std::string rowAt = AtLine(where, line.number);

@@ -25,16 +25,6 @@ bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// A run of plain decimal digits, small enough to be a genome position.
-bool ParseNumber(const std::string& s, long long& value) {
-    if (s.empty() || s.size() > 15) return false;
-    value = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return true;
-}
 
 // One word read as [prefix::]CHROM:START-END[(+)|(-)|/rc].
 struct Region {
@@ -57,8 +47,8 @@ bool ParseRegion(std::string word, Region& region) {
     if (dash == std::string::npos) return false;
     size_t colon = word.rfind(':', dash);
     if (colon == std::string::npos || colon == 0) return false;
-    if (!ParseNumber(word.substr(colon + 1, dash - colon - 1), region.start)) return false;
-    if (!ParseNumber(word.substr(dash + 1), region.end)) return false;
+    if (!ParseGenomePosition(word.substr(colon + 1, dash - colon - 1), region.start)) return false;
+    if (!ParseGenomePosition(word.substr(dash + 1), region.end)) return false;
     region.chrom = word.substr(0, colon);
     // bedtools getfasta -name writes NAME::CHROM:START-END.
     size_t names = region.chrom.rfind("::");
@@ -121,4 +111,14 @@ char GenomeCoords::Strand(int strand) const {
     bool forward = strand != 0;
     if (m_reverse) forward = !forward;
     return forward ? '+' : '-';
+}
+
+bool ParseGenomePosition(const std::string& s, long long& value) {
+    if (s.empty() || s.size() > 15) return false;
+    value = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
 }

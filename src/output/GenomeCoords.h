@@ -42,4 +42,8 @@ private:
     bool m_reverse = false;
 };
 
+// Reads a run of plain decimal digits, small enough to be a genome
+// position, into value; false for anything else.
+bool ParseGenomePosition(const std::string& s, long long& value);
+
 #endif

@@ -1,11 +1,11 @@
 // Reading known regions from a BED file.
 #include "output/MarkRegions.h"
 
-#include <cerrno>
+#include "io/TextLines.h"
+#include "output/GenomeCoords.h"
+
 #include <cstring>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <zlib.h>
 
 namespace {
 
@@ -33,64 +33,20 @@ std::vector<std::string> Fields(const std::string& line) {
     return fields;
 }
 
-bool ParsePosition(const std::string& s, long long& value) {
-    if (s.empty() || s.size() > 15) return false;
-    value = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return true;
-}
 
 bool StartsWith(const std::string& s, const char* head) { return s.compare(0, strlen(head), head) == 0; }
 
-// Closes the gzip stream on every way out of Read.
-struct GzCloser {
-    gzFile file;
-    ~GzCloser() {
-        if (file) gzclose(file);
-    }
-};
 
 }  // namespace
 
 MarkRegions MarkRegions::Read(const std::string& path) {
-    const std::string what = "mark file " + path;
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) throw std::runtime_error("can't open " + what + ": " + strerror(errno));
-    if (S_ISDIR(st.st_mode)) throw std::runtime_error("can't read " + what + ": " + strerror(EISDIR));
-    errno = 0;
-    GzCloser in{gzopen(path.c_str(), "rb")};
-    if (!in.file) throw std::runtime_error("can't open " + what + ": " + strerror(errno ? errno : ENOMEM));
-
+    TextLines in(path, "mark file");
+    const std::string& what = in.Where();
     MarkRegions regions;
-    std::string line;
-    long long lineNo = 0;
-    char buf[8192];
-    bool atEnd = false;
-    while (!atEnd) {
-        // One whole line, however long.
-        line.clear();
-        bool gotAny = false;
-        while (true) {
-            if (!gzgets(in.file, buf, sizeof buf)) {
-                int err;
-                const char* msg = gzerror(in.file, &err);
-                if (err != Z_OK && err != Z_BUF_ERROR) {
-                    throw std::runtime_error("can't read " + what + ": " +
-                                             (err == Z_ERRNO ? strerror(errno) : msg));
-                }
-                if (err == Z_BUF_ERROR) throw std::runtime_error("can't read " + what + ": the gzip data are cut short");
-                atEnd = true;
-                break;
-            }
-            gotAny = true;
-            line += buf;
-            if (!line.empty() && line.back() == '\n') break;
-        }
-        if (!gotAny) break;
-        lineNo++;
+    TextLine next;
+    while (in.Next(next)) {
+        std::string& line = next.text;
+        long long lineNo = next.number;
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
         if (line.empty() || line[0] == '#' || StartsWith(line, "track") || StartsWith(line, "browser")) continue;
 
@@ -100,8 +56,8 @@ MarkRegions MarkRegions::Read(const std::string& path) {
         MarkRegion r;
         r.chrom = f[0];
         if (r.chrom.empty()) throw std::runtime_error(at + "the chromosome name is empty");
-        if (!ParsePosition(f[1], r.start)) throw std::runtime_error(at + "start '" + f[1] + "' is not a position");
-        if (!ParsePosition(f[2], r.end)) throw std::runtime_error(at + "end '" + f[2] + "' is not a position");
+        if (!ParseGenomePosition(f[1], r.start)) throw std::runtime_error(at + "start '" + f[1] + "' is not a position");
+        if (!ParseGenomePosition(f[2], r.end)) throw std::runtime_error(at + "end '" + f[2] + "' is not a position");
         if (r.end < r.start) throw std::runtime_error(at + "end " + f[2] + " is before start " + f[1]);
         if (f.size() >= 4) r.name = f[3];
         regions.Add(r);

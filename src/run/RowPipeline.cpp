@@ -45,12 +45,17 @@ void RowPipeline::Compute(int block, Slot& slot, bool terms) {
 }
 
 void RowPipeline::Helper() {
-    bool terms = m_scanner.m_bBothStrands != 0;
+    bool both = m_scanner.m_bBothStrands != 0;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [&] { return m_quit || m_nextClaim >= m_blocks || m_nextClaim < m_released + kSlots; });
         if (m_quit || m_nextClaim >= m_blocks || m_stop.load(std::memory_order_relaxed)) return;
         int block = m_nextClaim++;
+        // The strand sums cost the fold little when it computes them
+        // itself (it skips those that can't change its sum), so they are
+        // computed here only when the helpers are well ahead, that is when
+        // the fold is what holds the scan up.
+        bool terms = both && block - m_released >= kSlots / 2;
         Slot& slot = m_slots[block % kSlots];
         lock.unlock();
         Compute(block, slot, terms);

@@ -1,10 +1,11 @@
 // RowPipeline: the score-row blocks of one long record, computed by helper
 // threads ahead of the forward pass that folds them. Helpers take blocks in
-// order and compute each block's score rows and, on both strands, every
-// motif's strand sum; the forward pass reads the blocks in order and, when
-// it has caught up with the helpers, computes the next block itself. A
-// ring of blocks bounds how far the helpers run ahead. Every number is the
-// one the scanner would compute alone.
+// order and compute each block's score rows and, when they are well ahead
+// of the forward pass on both strands, every motif's strand sum too; the
+// forward pass reads the blocks in order and, when it has caught up with
+// the helpers, computes the next block itself. A ring of blocks bounds how
+// far the helpers run ahead. Every number is the one the scanner would
+// compute alone.
 #ifndef FEROLITH_RUN_ROWPIPELINE_H
 #define FEROLITH_RUN_ROWPIPELINE_H
 

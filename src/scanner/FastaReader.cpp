@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "InputFile.h"
+#include "io/InputFile.h"
 
 namespace {
 

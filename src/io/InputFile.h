@@ -4,8 +4,8 @@
 // (padding) may follow. Other data after a member, a damaged stream and a
 // stream cut short are errors, each naming the file. Works on pipes too:
 // the file is never sought.
-#ifndef FEROLITH_SCANNER_INPUTFILE_H
-#define FEROLITH_SCANNER_INPUTFILE_H
+#ifndef FEROLITH_IO_INPUTFILE_H
+#define FEROLITH_IO_INPUTFILE_H
 
 #include <zlib.h>
 
