@@ -25,6 +25,12 @@ using Words = std::vector<std::string>;
 
 const fs::path kSourceDir = FEROLITH_SOURCE_DIR;
 
+// A module file's text after its echo line (the command line).
+std::string AfterEcho(const std::string& text) {
+    size_t at = text.find("Ferolith 1.0\n");
+    return at == std::string::npos ? text : text.substr(text.find('\n', at + 13));
+}
+
 class Threads : public ::testing::Test {
 protected:
     testutil::RunResult Run(const Words& args) {
@@ -109,6 +115,39 @@ TEST_F(Threads, SeededRandomInputsGiveTheSameFilesWithAnyNumberOfThreads) {
     ExpectSameForAllThreads({"-i", Path("seq.fa"), "-M", Path("pwm.txt"), "-K", "3", "-x", "0.05", "-L", "100"}, 3);
     testutil::WriteFile(Path("seq.fa.gz"), testutil::Gzip(fasta));
     ExpectSameForAllThreads({"-i", Path("seq.fa.gz"), "-M", Path("pwm.txt"), "-K", "3", "-r", "0"}, 3);
+}
+
+TEST_F(Threads, AReadErrorKeepsExactlyTheRecordsBeforeItWhateverTheThreads) {
+    // A gzip file cut off part way: every thread count reports the same
+    // error and leaves the same complete records in the result files.
+    std::mt19937 rng(17);
+    std::string fasta;
+    for (int r = 0; r < 400; r++) {
+        fasta += ">r" + std::to_string(r) + "\n";
+        for (int i = 0; i < 3000; i++) fasta += "ACGT"[rng() % 4];
+        fasta += "\n";
+    }
+    std::string gz = testutil::Gzip(fasta);
+    testutil::WriteFile(Path("cut.fa.gz"), gz.substr(0, gz.size() / 2));
+    fs::path mini = kSourceDir / "examples" / "minimal";
+    std::string firstErr;
+    std::vector<std::string> first;
+    for (int t : {1, 2, 3, 8}) {
+        std::string prefix = "cut" + std::to_string(t);
+        testutil::RunResult r = Run({"-i", Path("cut.fa.gz"), "-M", (mini / "pwm.txt").string(), "-K", "2", "-x",
+                                     "0.05", "-L", "50", "-o", prefix, "--threads", std::to_string(t)});
+        EXPECT_EQ(r.status, 1);
+        std::vector<std::string> files = {AfterEcho(testutil::ReadFile(Path(prefix + "_module.txt"))),
+                                          testutil::ReadFile(Path(prefix + "_motif1.txt")),
+                                          testutil::ReadFile(Path(prefix + "_motif2.txt"))};
+        if (first.empty()) {
+            first = files;
+            firstErr = r.err;
+            EXPECT_NE(files[0].find(">r10\t"), std::string::npos) << "records before the damage are written";
+        }
+        EXPECT_EQ(r.err, firstErr);
+        EXPECT_EQ(files, first) << "threads " << t;
+    }
 }
 
 TEST_F(Threads, LongOptions) {
