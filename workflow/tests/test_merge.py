@@ -257,5 +257,107 @@ class ShardAssignment(Folder):
         self.assertEqual(self.shards(">a\n>b\n", 3), [("1", "0", "a"), ("1", "0", "b")])
 
 
+FEROLITH = os.environ.get("FEROLITH")
+EXAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "eve")
+
+
+def eve_bases():
+    with open(os.path.join(EXAMPLES, "eve_upstream2000_dm3.fa")) as f:
+        return "".join(line.strip() for line in f if not line.startswith(">"))
+
+
+@unittest.skipUnless(FEROLITH, "set FEROLITH to the Ferolith program to run it against the helpers")
+class AgainstFerolith(Folder):
+    """Shards scanned by Ferolith's --shard I/N and merged equal one run
+    over the whole file, and ferolith-shards puts every record where
+    Ferolith scans it, also for the odd shapes of FASTA file."""
+
+    N = 3
+    K = 4
+
+    def ferolith(self, prefix, fasta, *options):
+        motifs = os.path.join(EXAMPLES, "eve_bcd_hb_kr_gt.jaspar2024.pwm")
+        r = subprocess.run([FEROLITH, "-i", fasta, "--motifs", motifs, "-K", str(self.K), "-L", "200",
+                            "-x", "0.005", "-o", prefix, "--bed", prefix + ".bed",
+                            "--sites-bed", prefix + ".sites.bed", "--gff", prefix + ".gff3"] + list(options),
+                           capture_output=True, text=True)
+        self.assertEqual(r.returncode, 0, r.stderr)
+
+    def records_of(self, prefix):
+        """The names of the records with a module in a module file."""
+        with open(prefix + "_module.txt") as f:
+            return [line.split("\t")[0][1:] for line in f if "\t[" in line]
+
+    def check(self, fasta_name):
+        fasta = self.path(fasta_name)
+        whole = self.path("whole")
+        self.ferolith(whole, fasta)
+        shards = [self.path("s%d" % i) for i in range(1, self.N + 1)]
+        for i, prefix in enumerate(shards, 1):
+            self.ferolith(prefix, fasta, "--shard", "%d/%d" % (i, self.N))
+        merged = self.path("merged")
+        r = run(MERGE, "results", "-K", str(self.K), "-o", merged, *shards)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        for suffix, kind in ((".bed", ["bed", "--name-column", "4"]), (".sites.bed", ["bed", "--name-column", "8"]),
+                             (".gff3", ["gff"])):
+            r = run(MERGE, *kind, "-o", merged + suffix, *(p + suffix for p in shards))
+            self.assertEqual(r.returncode, 0, r.stderr)
+        # Identical but for the command line on line 4 of the module file;
+        # the tracks, in shard order, are identical before any sorting.
+        names = ["_module.txt"] + ["_motif%d.txt" % k for k in range(1, self.K + 1)] + [".bed", ".sites.bed", ".gff3"]
+        for suffix in names:
+            with open(whole + suffix) as a, open(merged + suffix) as b:
+                expected, got = a.read().split("\n"), b.read().split("\n")
+            if suffix == "_module.txt":
+                self.assertEqual(expected[2], "Ferolith 1.0")
+                del expected[3], got[3]
+            self.assertEqual(got, expected, suffix)
+
+        r = run(SHARDS, "-n", str(self.N), fasta)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        table = [line.split("\t") for line in r.stdout.splitlines()]
+        for i, prefix in enumerate(shards, 1):
+            mine = [name for shard, _, name in table if shard == str(i)]
+            found = self.records_of(prefix)
+            self.assertTrue(set(found) <= set(mine), "shard %d scanned %s, the table gives it %s" % (i, found, mine))
+            if not mine:
+                # A shard without records writes the totals alone.
+                self.assertEqual(self.read("s%d_module.txt" % i), "\n# modules = 0\n")
+                self.assertEqual(self.read("s%d_motif1.txt" % i), "\n # of sites for motif 1 = 0\n")
+        self.assertEqual(sorted(self.records_of(merged)), sorted(n for n in self.records_of(whole)))
+        return table
+
+    def test_shapes_of_fasta_file(self):
+        eve = eve_bases()
+        lines = lambda seq: "".join(seq[i:i + 60] + "\n" for i in range(0, len(seq), 60))
+        four = ">a\n" + lines(eve) + ">b\nACGTACGTAC\n>c x\n" + lines(eve[::-1]) + ">d\n" + lines(eve)
+        # (file name, its bytes, the table's shard and bases of each record)
+        cases = [
+            ("four.fa", four.encode(), [("1", "2000", "a"), ("2", "10", "b"), ("2", "2000", "c"), ("3", "2000", "d")]),
+            # One long record leaves shard 1 empty.
+            ("long.fa", (">long\n" + lines(eve * 3) + ">short\nACGTACGTAC\n").encode(),
+             [("2", "6000", "long"), ("3", "10", "short")]),
+            # A byte-order mark before the first header, gzip; text before
+            # the first header.
+            ("bom.fa.gz", gzip.compress(b"\xef\xbb\xbf" + four.encode()),
+             [("1", "2000", "a"), ("2", "10", "b"), ("2", "2000", "c"), ("3", "2000", "d")]),
+            ("notes.fa", ("notes\nACGT\n" + four).encode(),
+             [("1", "2000", "a"), ("2", "10", "b"), ("2", "2000", "c"), ("3", "2000", "d")]),
+            # No header: the whole text is one record without a name.
+            ("bare.fa", lines(eve).encode(), [("2", "2000", "")]),
+            ("empty.fa", b"", [("1", "0", "")]),
+            ("empty.fa.gz", gzip.compress(b""), [("1", "0", "")]),
+            ("nobases.fa", b">a\n>b\n\n", [("1", "0", "a"), ("1", "0", "b")]),
+        ]
+        for name, data, expected in cases:
+            with self.subTest(fasta=name):
+                # Ferolith appends to its result files: every case starts afresh.
+                for old in os.listdir(self.dir):
+                    os.unlink(self.path(old))
+                with open(self.path(name), "wb") as f:
+                    f.write(data)
+                self.assertEqual([tuple(row) for row in self.check(name)], expected)
+
+
 if __name__ == "__main__":
     unittest.main()
