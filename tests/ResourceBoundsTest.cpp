@@ -24,6 +24,7 @@
 #include <fstream>
 #include <ostream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,8 @@ const std::string kWord = "GCTAAAGACAATTACATAAC";
 std::string SharpMatrix() {
     std::string text = ">" + std::to_string(kWord.size()) + "\n";
     for (char c : kWord)
-        for (char letter : std::string("ACGT")) text += std::string(c == letter ? "997" : "1") + (letter == 'T' ? "\n" : "\t");
+        for (char letter : std::string("ACGT"))
+            text += std::string(c == letter ? "997" : "1") + (letter == 'T' ? "\n" : "\t");
     return text;
 }
 
@@ -214,7 +216,8 @@ TEST_P(WindowBounds, SizesByTheRecordAndTheModulesFound) {
     const WindowCase& c = GetParam();
     Put("pwm.txt", c.matrices);
     PutRecord(Path("seq.fa"), "seq", c.n, 7, c.planted);
-    RunResult run = Run({"-i", "seq.fa", "-M", "pwm.txt", "-K", std::to_string(c.K), "-L", std::to_string(c.L), "-o", "ex"});
+    RunResult run =
+        Run({"-i", "seq.fa", "-M", "pwm.txt", "-K", std::to_string(c.K), "-L", std::to_string(c.L), "-o", "ex"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     ExpectPeakBelow(run, c.peakBoundKb);
@@ -317,7 +320,7 @@ TEST_F(ResourceBounds, SiteStringOfAWindowFullOfSitesIsLinear) {
     std::vector<long> sites;
     for (long p = 0; p < n; p += kWord.size()) sites.push_back(p);
     EXPECT_EQ(fields[3].size(), ForwardSites(sites).size());
-    EXPECT_TRUE(fields[3] == ForwardSites(sites)) << "the site string differs from " << sites.size() << " sites +1(20i)";
+    EXPECT_TRUE(fields[3] == ForwardSites(sites)) << "not the " << sites.size() << " sites +1(20i)";
     EXPECT_EQ(After(Result("ex_motif1.txt"), " # of sites for motif 1 = "), std::to_string(sites.size()));
 }
 
