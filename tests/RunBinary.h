@@ -1,8 +1,9 @@
 // Running the built Ferolith binary as a child process, for the end-to-end
 // and fault tests: the child is started with fork and execv, never through
 // a shell, in a work folder, with its standard output and standard error
-// captured to files; and a snapshot of a folder, to tell whether a run
-// changed it.
+// captured to files, under resource limits when asked, its peak resident
+// size reported; and a snapshot of a folder, to tell whether a run changed
+// it.
 #ifndef FEROLITH_TESTS_RUNBINARY_H
 #define FEROLITH_TESTS_RUNBINARY_H
 
@@ -43,12 +44,35 @@ struct ChildSetup {
     // When not 0, the child is killed by SIGALRM after this many seconds,
     // so that a run that waits forever fails the test instead of hanging it.
     unsigned timeoutSeconds = 0;
+    // An address-space limit in bytes (RLIMIT_AS): an allocation beyond it
+    // fails. Not for sanitizer builds, which reserve terabytes up front.
+    rlim_t addressSpaceLimit = RLIM_INFINITY;
+    // A processor-time limit in seconds (RLIMIT_CPU, all threads together):
+    // the child is killed by SIGXCPU when it has used that much.
+    rlim_t cpuSecondsLimit = RLIM_INFINITY;
 };
+
+// Lowers the soft limit of resource to value and the hard limit to value +
+// grace, or keeps a hard limit that is already lower (an unprivileged
+// process can't raise it). Only system calls: safe between fork and execv.
+inline bool LowerLimit(int resource, rlim_t value, rlim_t grace) {
+    struct rlimit old;
+    if (getrlimit(resource, &old) != 0) return false;
+    struct rlimit limit = {value, value + grace};
+    if (old.rlim_max != RLIM_INFINITY && old.rlim_max < limit.rlim_max) limit.rlim_max = old.rlim_max;
+    if (limit.rlim_cur > limit.rlim_max) limit.rlim_cur = limit.rlim_max;
+    return setrlimit(resource, &limit) == 0;
+}
 
 struct RunResult {
     int status = -1;  // exit status, or 128 + signal number
     std::string out;
     std::string err;
+    // The child's peak resident size in KB (ru_maxrss of wait4). Linux
+    // counts the forked copy that execv replaced too, so this is at least
+    // the test process's resident size at the fork: a bound asserted on it
+    // must lie well above that.
+    long maxRssKb = -1;
 };
 
 // Runs binary with argvWords (argv[0] included) in workDir, which is also
@@ -83,17 +107,23 @@ inline RunResult RunBinary(const std::string& binary, const std::vector<std::str
             struct rlimit limit = {setup.fileSizeLimit, setup.fileSizeLimit};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
         }
+        if (setup.addressSpaceLimit != RLIM_INFINITY && !LowerLimit(RLIMIT_AS, setup.addressSpaceLimit, 0))
+            _exit(126);
+        // SIGXCPU at the limit, SIGKILL a second later.
+        if (setup.cpuSecondsLimit != RLIM_INFINITY && !LowerLimit(RLIMIT_CPU, setup.cpuSecondsLimit, 1)) _exit(126);
         if (setup.timeoutSeconds != 0) alarm(setup.timeoutSeconds);  // stays pending across execv
         execv(binary.c_str(), argv.data());
         _exit(127);
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
+    struct rusage usage = {};
+    while (wait4(pid, &status, 0, &usage) < 0) {
         if (errno != EINTR) {
-            ADD_FAILURE() << "waitpid failed";
+            ADD_FAILURE() << "wait4 failed";
             return result;
         }
     }
+    result.maxRssKb = usage.ru_maxrss;
     if (WIFEXITED(status))
         result.status = WEXITSTATUS(status);
     else if (WIFSIGNALED(status))
