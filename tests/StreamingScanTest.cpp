@@ -256,8 +256,10 @@ RandomInput MakeInput(std::mt19937& rng, int K, const std::vector<int>& lengths,
 std::vector<RecordResult> RunScan(const ScanModel& model, const RandomInput& in, int threads, long long longRecord) {
     PipelineOptions options;
     options.threads = threads;
+    options.helpers = threads - 1;
     options.longRecord = longRecord;
     options.basesInFlight = 5000;
+    options.batchRecords = 2;
     size_t next = 0;
     std::vector<RecordResult> out;
     ScanRecords(
@@ -363,7 +365,7 @@ TEST(StreamingScan, ModulePrefixArrayIsBitIdenticalToThePlainRecursion) {
         // The strand sums helper threads compute ahead fold to the same doubles.
         if (both) {
             std::vector<double> terms(static_cast<size_t>(n) * 3), C(n);
-            g.CalStrandTerms(T.data(), n, terms.data());
+            g.CalStrandTerms(T.data(), 0, n, terms.data());
             C[0] = A[0];
             for (int i = 1; i < n; i++)
                 C[i] = g.FoldStrandTerms(&T[i * 7], &terms[i * 3], i, (C[i - 1] + T[i * 7 + 6]) + log(weights[3]),

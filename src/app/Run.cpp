@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -107,7 +108,9 @@ void RunVelmar(INPUTPARAMETER* param) {
     Progress progress(!param->bQuiet && isatty(STDERR_FILENO), fileSize);
 
     PipelineOptions options;
-    options.threads = param->nThreads > 0 ? param->nThreads : UsableCores();
+    int cores = UsableCores();
+    options.threads = param->nThreads > 0 ? param->nThreads : cores;
+    options.helpers = std::min(options.threads, cores) - 1;
     size_t index = 0;
     auto read = [&](std::string& name, CString& seq) {
         for (;;) {

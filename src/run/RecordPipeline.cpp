@@ -6,7 +6,6 @@
 #include <deque>
 #include <exception>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -17,30 +16,50 @@
 
 namespace {
 
-struct Work {
-    size_t index;
+struct Record {
     std::string name;
     CString seq;
 };
 
-// What the reading thread and the workers share.
-class Shared {
-public:
-    explicit Shared(const PipelineOptions& options) : m_options(options) {}
+struct Batch {
+    size_t first = 0;  // index of its first record
+    long long bases = 0;
+    std::vector<Record> records;
+};
 
+// What the reading thread and the workers share.
+struct Shared {
+    explicit Shared(const PipelineOptions& o) : options(o) {}
+
+    const PipelineOptions& options;
     std::mutex mutex;
     std::condition_variable workReady;    // workers wait here
     std::condition_variable resultReady;  // the reading thread waits here
-    std::deque<Work> queue;
-    std::map<size_t, RecordResult> results;  // finished, not yet written
-    std::map<size_t, std::exception_ptr> errors;
-    size_t inFlight = 0;          // records read and not yet written
-    long long basesInFlight = 0;  // their bases
-    std::map<size_t, long long> bases;
-    bool finished = false;        // no more work will come
+    std::deque<Batch> queue;
+    std::map<size_t, RecordResult> results;        // finished, not yet written
+    std::map<size_t, std::exception_ptr> errors;   // by record
+    std::map<size_t, long long> batchEnds;         // last record of a batch in flight -> its bases
+    size_t batchesInFlight = 0;                    // read and not yet written
+    long long basesInFlight = 0;
+    bool finished = false;                         // no more work will come
     std::atomic<bool> stop{false};
-    const PipelineOptions& m_options;
 };
+
+RecordResult ScanOne(CGibbsDP& scanner, Shared& shared, size_t index, Record& record) {
+    if (record.seq.GetLength() >= shared.options.longRecord && shared.options.helpers > 0) {
+        // The helpers start once the background model is built, and are
+        // gone before the letters are released.
+        scanner.SetSequence(std::move(record.seq));
+        RecordResult result;
+        {
+            RowPipeline rows(scanner, scanner.m_nSeqLen, shared.options.helpers, shared.stop);
+            result = scanner.ScanSequence(index, std::move(record.name), &rows);
+        }
+        scanner.TakeSequence().Empty();
+        return result;
+    }
+    return scanner.DataAugmentation(index, std::move(record.name), std::move(record.seq));
+}
 
 void Worker(const ScanModel& model, Shared& shared) {
     CGibbsDP scanner(model);
@@ -48,33 +67,24 @@ void Worker(const ScanModel& model, Shared& shared) {
     for (;;) {
         shared.workReady.wait(lock, [&] { return !shared.queue.empty() || shared.finished || shared.stop; });
         if (shared.stop || shared.queue.empty()) return;
-        Work work = std::move(shared.queue.front());
+        Batch batch = std::move(shared.queue.front());
         shared.queue.pop_front();
         lock.unlock();
-        RecordResult result;
+        std::vector<RecordResult> done;
         std::exception_ptr error;
-        try {
-            long long n = work.seq.GetLength();
-            if (n >= shared.m_options.longRecord && shared.m_options.threads > 1) {
-                // The helpers start once the background model is built,
-                // and are gone before the letters are released.
-                scanner.SetSequence(std::move(work.seq));
-                {
-                    RowPipeline rows(scanner, scanner.m_nSeqLen, shared.m_options.threads - 1, shared.stop);
-                    result = scanner.ScanSequence(work.index, std::move(work.name), &rows);
-                }
-                scanner.TakeSequence().Empty();
-            } else {
-                result = scanner.DataAugmentation(work.index, std::move(work.name), std::move(work.seq));
+        size_t failed = 0;
+        for (size_t r = 0; r < batch.records.size() && !error; r++) {
+            if (shared.stop) break;
+            try {
+                done.push_back(ScanOne(scanner, shared, batch.first + r, batch.records[r]));
+            } catch (...) {
+                error = std::current_exception();
+                failed = batch.first + r;
             }
-        } catch (...) {
-            error = std::current_exception();
         }
         lock.lock();
-        if (error)
-            shared.errors[work.index] = error;
-        else
-            shared.results[work.index] = std::move(result);
+        for (RecordResult& result : done) shared.results.emplace(result.index, std::move(result));
+        if (error) shared.errors.emplace(failed, error);
         shared.resultReady.notify_all();
     }
 }
@@ -103,10 +113,6 @@ void ScanRecords(const ScanModel& model, const PipelineOptions& options, const R
         for (std::thread& t : workers) t.join();
         workers.clear();
     };
-    auto stopAll = [&] {
-        shared.stop = true;
-        finish();
-    };
     size_t next = 0;  // the next record to write
     // Writes every finished record that is next in input order; throws the
     // error of a failed record when its turn comes. Called with the lock.
@@ -121,61 +127,80 @@ void ScanRecords(const ScanModel& model, const PipelineOptions& options, const R
             lock.unlock();
             write(result);
             lock.lock();
-            shared.inFlight--;
-            shared.basesInFlight -= shared.bases[next];
-            shared.bases.erase(next);
+            auto end = shared.batchEnds.find(next);
+            if (end != shared.batchEnds.end()) {
+                shared.batchesInFlight--;
+                shared.basesInFlight -= end->second;
+                shared.batchEnds.erase(end);
+            }
             next++;
         }
+    };
+    // Waits until every record before index has been written.
+    auto writeUpTo = [&](size_t index) {
+        std::unique_lock<std::mutex> lock(shared.mutex);
+        for (;;) {
+            drain(lock);
+            if (next >= index) return;
+            shared.resultReady.wait(lock);
+        }
+    };
+    const size_t maxBatches = 2 * static_cast<size_t>(options.threads);
+    // Hands a batch to the workers once there is room for it: fewer batches
+    // and bases in flight than the bounds, or nothing in flight at all.
+    auto submit = [&](Batch& batch) {
+        if (batch.records.empty()) return;
+        std::unique_lock<std::mutex> lock(shared.mutex);
+        for (;;) {
+            drain(lock);
+            if (shared.batchesInFlight == 0) break;
+            if (shared.batchesInFlight < maxBatches && shared.basesInFlight + batch.bases <= options.basesInFlight)
+                break;
+            shared.resultReady.wait(lock);
+        }
+        shared.batchesInFlight++;
+        shared.basesInFlight += batch.bases;
+        shared.batchEnds[batch.first + batch.records.size() - 1] = batch.bases;
+        size_t first = batch.first + batch.records.size();
+        shared.queue.push_back(std::move(batch));
+        batch = Batch();
+        batch.first = first;
+        shared.workReady.notify_one();
     };
 
     try {
         for (int t = 0; t < options.threads; t++) workers.emplace_back(Worker, std::cref(model), std::ref(shared));
-        size_t maxRecords = 2 * static_cast<size_t>(options.threads);
-        std::string name;
-        CString seq;
+        Batch batch;
         size_t index = 0;
+        Record record;
         for (;;) {
             bool more;
             try {
-                more = read(name, seq);
+                more = read(record.name, record.seq);
             } catch (...) {
                 // Everything read before the failure is still written.
                 std::exception_ptr readError = std::current_exception();
-                std::unique_lock<std::mutex> lock(shared.mutex);
-                while (next < index) {
-                    drain(lock);
-                    if (next < index) shared.resultReady.wait(lock);
-                }
+                submit(batch);
+                writeUpTo(index);
                 std::rethrow_exception(readError);
             }
             if (!more) break;
-            long long n = seq.GetLength();
-            std::unique_lock<std::mutex> lock(shared.mutex);
-            // Room for the record: fewer records and bases in flight than
-            // the bounds, or nothing in flight at all.
-            for (;;) {
-                drain(lock);
-                if (shared.inFlight == 0) break;
-                if (shared.inFlight < maxRecords && shared.basesInFlight + n <= options.basesInFlight) break;
-                shared.resultReady.wait(lock);
-            }
-            shared.inFlight++;
-            shared.basesInFlight += n;
-            shared.bases[index] = n;
-            shared.queue.push_back(Work{index, std::move(name), std::move(seq)});
+            long long n = record.seq.GetLength();
+            // A long record goes alone.
+            if (n >= options.longRecord) submit(batch);
+            batch.bases += n;
+            batch.records.push_back(std::move(record));
+            record = Record();
             index++;
-            seq = CString();
-            shared.workReady.notify_one();
+            if (n >= options.longRecord || batch.records.size() >= options.batchRecords || batch.bases >= options.batchBases)
+                submit(batch);
         }
-        std::unique_lock<std::mutex> lock(shared.mutex);
-        while (next < index) {
-            drain(lock);
-            if (next < index) shared.resultReady.wait(lock);
-        }
-        lock.unlock();
+        submit(batch);
+        writeUpTo(index);
         finish();
     } catch (...) {
-        stopAll();
+        shared.stop = true;
+        finish();
         throw;
     }
 }

@@ -2,9 +2,10 @@
 // threads and hands every record's result to the writers strictly in input
 // order. The calling thread reads the records and writes the results;
 // worker threads, each with a scanner of its own over the shared read-only
-// model, scan them. A bounded number of records (and bases) is in flight;
-// a long record is scanned by one worker with helper threads that compute
-// its score rows ahead. With one thread, records are read, scanned and
+// model, scan them, taking consecutive short records in batches. A bounded
+// number of batches (and bases) is in flight, but always at least one
+// record; a long record goes alone, and is scanned by one worker with
+// helper threads that compute its score rows ahead. With one thread, records are read, scanned and
 // written one after the other on the calling thread.
 //
 // Errors: the first error, in reading, scanning or writing, ends the run;
@@ -22,11 +23,18 @@
 
 struct PipelineOptions {
     int threads = 1;
+    // Helper threads that compute the score rows of a long record ahead of
+    // its scan; more than the cores left over would only slow it down.
+    int helpers = 0;
     // A record of at least this many bases has its score rows computed by
     // helper threads; shorter ones are scanned by one thread each.
     long long longRecord = 1 << 20;
     // At most this many bases in flight, but always at least one record.
     long long basesInFlight = 64LL << 20;
+    // Consecutive short records go to a worker together, up to this many
+    // records or bases, so that each costs no hand-over of its own.
+    size_t batchRecords = 256;
+    long long batchBases = 1 << 20;
 };
 
 // Reads the next record into name and seq; false at the end of the input.

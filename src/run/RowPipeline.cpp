@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 namespace {
-const int kSlots = 64;
+const int kSlots = 16;
 }
 
 RowPipeline::RowPipeline(const CGibbsDP& scanner, int n, int helpers, const std::atomic<bool>& stop)
@@ -41,7 +41,7 @@ void RowPipeline::Compute(int block, Slot& slot, bool terms) {
     int first = block * m_blockRows;
     int count = std::min(m_blockRows, m_n - first);
     m_scanner.CalScoreRows(first, count, slot.rows.data());
-    if (terms) m_scanner.CalStrandTerms(slot.rows.data(), count, slot.terms.data());
+    if (terms) m_scanner.CalStrandTerms(slot.rows.data(), first, count, slot.terms.data());
 }
 
 void RowPipeline::Helper() {
@@ -51,11 +51,7 @@ void RowPipeline::Helper() {
         m_changed.wait(lock, [&] { return m_quit || m_nextClaim >= m_blocks || m_nextClaim < m_released + kSlots; });
         if (m_quit || m_nextClaim >= m_blocks || m_stop.load(std::memory_order_relaxed)) return;
         int block = m_nextClaim++;
-        // The strand sums cost the fold little when it computes them
-        // itself (it skips those that can't change its sum), so they are
-        // computed here only when the helpers are well ahead, that is when
-        // the fold is what holds the scan up.
-        bool terms = both && block - m_released >= kSlots / 2;
+        bool terms = both;
         Slot& slot = m_slots[block % kSlots];
         lock.unlock();
         Compute(block, slot, terms);

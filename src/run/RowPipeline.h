@@ -1,7 +1,7 @@
 // RowPipeline: the score-row blocks of one long record, computed by helper
 // threads ahead of the forward pass that folds them. Helpers take blocks in
-// order and compute each block's score rows and, when they are well ahead
-// of the forward pass on both strands, every motif's strand sum too; the
+// order and compute each block's score rows and, on both strands, the
+// strand sums the fold will need; the
 // forward pass reads the blocks in order and, when it has caught up with
 // the helpers, computes the next block itself. A ring of blocks bounds how
 // far the helpers run ahead. Every number is the one the scanner would

@@ -44,7 +44,10 @@ public:
 // the spot, or by helper threads ahead of it (RowPipeline). A block holds
 // rows first .. first + count - 1; strandTerms, when not null, holds for
 // every row and motif the strand sum LogSum(forward, reverse) + log w[k]
-// + log 0.5, K numbers a row.
+// + log 0.5 (or SKIP_TERM), K numbers a row.
+// A strand sum the fold does not need (see CalStrandTerms).
+const double SKIP_TERM = 1e300;
+
 struct ScoreBlock {
     const double* rows = nullptr;
     const double* strandTerms = nullptr;
@@ -83,7 +86,10 @@ public:
     // Position scores (ScoreTable.cpp)
     void CalScoreRows(int first, int count, double* out) const;
     void CalScoreRow(int i, double* row) const;
-    void CalStrandTerms(const double* rows, int count, double* out) const;
+    // The strand sums of rows first .. first + count - 1 (their score rows
+    // in rows), K a row, with SKIP_TERM where the fold is sure to leave its
+    // sum unchanged whatever the term.
+    void CalStrandTerms(const double* rows, int first, int count, double* out) const;
     void CalLogPrPos(double* table, int n) const;
     static double CalLogMotifPr(CString word, const double* matrix);
     double CalLogBgPr(int start, int count, const double* table) const;

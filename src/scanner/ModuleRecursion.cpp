@@ -44,7 +44,8 @@ double CGibbsDP::FoldMotifTerms(const double* row, int t, double acc, const doub
 
 // The same fold with each motif's strand sum (LogSum of the two strand
 // scores plus log w[k] + log 0.5) already in terms[k], as helper threads
-// compute it ahead of the recursion: the same doubles as FoldMotifTerms.
+// compute it ahead of the recursion, or SKIP_TERM where folding the term
+// in would leave acc as it is: the same doubles as FoldMotifTerms.
 double CGibbsDP::FoldStrandTerms(const double* row, const double* terms, int t, double acc, const double* prefix,
                                  int mask) const {
     (void)row;
@@ -53,6 +54,7 @@ double CGibbsDP::FoldStrandTerms(const double* row, const double* terms, int t, 
         int W = m_pMotifWidth[k];
         if (j < W) continue;
         double e = terms[k];
+        if (e == SKIP_TERM) continue;  // LogSum(acc, e) would give acc
         if (j > W) e = e + prefix[(t - W) & mask];
         acc = LogSum(acc, e);
     }

@@ -109,14 +109,47 @@ void CGibbsDP::CalLogPrPos(double* table, int n) const {
     if (n > 0) CalScoreRows(0, n, table);
 }
 
-void CGibbsDP::CalStrandTerms(const double* rows, int count, double* out) const {
+void CGibbsDP::CalStrandTerms(const double* rows, int first, int count, double* out) const {
     int K = m_nMotifNum;
     size_t stride = 2 * K + 1;
     const double* lsw = m_model.m_logStrandWeight.data();
+    double logBg = m_model.m_logWeight[K];
+    int maxW = m_model.m_nMaxWidth;
+    // Running sums of background steps (score plus log w[K]) over the rows
+    // from first - maxW on: a lower bound of how much the module prefix
+    // grows over any stretch of rows, since every step adds at least that.
+    int from = first - maxW > 0 ? first - maxW : 0;
+    std::vector<double> sum(static_cast<size_t>(first + count - from) + 1);
+    std::vector<double> row(stride);
+    for (int i = from; i < first + count; i++) {
+        double bg;
+        if (i < first) {
+            CalScoreRows(i, 1, row.data());
+            bg = row[2 * K];
+        } else {
+            bg = rows[(i - first) * stride + 2 * K];
+        }
+        sum[i - from + 1] = sum[i - from] + (bg + logBg);
+    }
     for (int r = 0; r < count; r++) {
+        int i = first + r;
         const double* row = rows + r * stride;
         double* o = out + static_cast<size_t>(r) * K;
-        for (int k = 0; k < K; k++) o[k] = LogSum(row[2 * k], row[2 * k + 1]) + lsw[k];
+        for (int k = 0; k < K; k++) {
+            int W = m_pMotifWidth[k];
+            if (i + 1 < W) {
+                o[k] = SKIP_TERM;
+                continue;
+            }
+            // The motif term exceeds the fold's sum before it by at most
+            // the larger strand score + log 2 + log w[k] + log 0.5 less the
+            // background steps of the word's rows. Far enough below, the
+            // fold leaves its sum as it is, so the strand sum is not needed.
+            double f = row[2 * k], b = row[2 * k + 1];
+            double steps = sum[i - from + 1] - sum[i - W + 1 - from];
+            double bound = (f >= b ? f : b) + 1.0 + lsw[k] - steps;
+            o[k] = bound < -42 ? SKIP_TERM : LogSum(f, b) + lsw[k];
+        }
     }
 }
 
