@@ -5,9 +5,14 @@
 #include <cstdio>
 
 std::string SiteString(const ModuleResult& module) {
+    return SiteString(module.sites.data(), module.sites.data() + module.sites.size());
+}
+
+std::string SiteString(const SiteResult* first, const SiteResult* last) {
     std::string text;
     char entry[64];
-    for (const SiteResult& site : module.sites) {
+    for (const SiteResult* at = first; at != last; ++at) {
+        const SiteResult& site = *at;
         snprintf(entry, sizeof entry, site.strand ? "+%d(%d)" : "-%d(%d)", site.motif + 1, site.pos);
         text += entry;
     }

@@ -36,5 +36,7 @@ struct RecordResult {
 // The module's site string as the module file writes it, for example
 // "+1(21)+2(25)-1(30)": one entry a site, in order of position.
 std::string SiteString(const ModuleResult& module);
+// The same for the sites first .. last - 1.
+std::string SiteString(const SiteResult* first, const SiteResult* last);
 
 #endif

@@ -104,9 +104,7 @@ CString CGibbsDP::SampleSites(WindowRows& rows, int end, int len, std::vector<Si
     if (sites.size() == first) {
         text = "NULL";
     } else {
-        ModuleResult window;
-        window.sites.assign(sites.begin() + first, sites.end());
-        text = SiteString(window).c_str();
+        text = SiteString(sites.data() + first, sites.data() + sites.size()).c_str();
     }
     return text;
 }
