@@ -262,7 +262,7 @@ std::vector<RecordResult> RunScan(const ScanModel& model, const RandomInput& in,
     options.batchRecords = 2;
     size_t next = 0;
     std::vector<RecordResult> out;
-    ScanRecords(
+    ModuleScan(
         model, options,
         [&](std::string& name, CString& seq) {
             if (next == in.records.size()) return false;

@@ -123,7 +123,7 @@ void RunVelmar(INPUTPARAMETER* param) {
         for (auto& w : writers) w->Record(result);
         progress.RecordDone(result.length);
     };
-    ScanRecords(model, options, read, write);
+    ModuleScan(model, options, read, write);
     progress.Clear();
     for (auto& w : writers) w->EndRun();
 }

@@ -91,7 +91,7 @@ void Worker(const ScanModel& model, Shared& shared) {
 
 }  // namespace
 
-void ScanRecords(const ScanModel& model, const PipelineOptions& options, const RecordSource& read,
+void ModuleScan(const ScanModel& model, const PipelineOptions& options, const RecordSource& read,
                  const ResultSink& write) {
     if (options.threads <= 1) {
         CGibbsDP scanner(model);

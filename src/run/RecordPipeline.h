@@ -42,7 +42,7 @@ using RecordSource = std::function<bool(std::string& name, CString& seq)>;
 // Receives each record's result, in input order.
 using ResultSink = std::function<void(const RecordResult& result)>;
 
-void ScanRecords(const ScanModel& model, const PipelineOptions& options, const RecordSource& read,
+void ModuleScan(const ScanModel& model, const PipelineOptions& options, const RecordSource& read,
                  const ResultSink& write);
 
 #endif
