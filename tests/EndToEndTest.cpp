@@ -8,11 +8,9 @@
 // command-line echo at the head of the module file does not depend on where
 // the build lives (also when a tool such as valgrind runs the child and
 // hands it the path it was started with).
-#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -42,12 +40,10 @@ const char* const kProgram = "Ferolith";
 const Words kMinimalArgs = {"-i", "seq.fa", "-M", "pwm.txt", "-K", "2", "-L", "14", "-o", "ex"};
 const Words kMinimalFiles = {"ex_module.txt", "ex_motif1.txt", "ex_motif2.txt"};
 
+// A file that must exist, byte for byte.
 std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    EXPECT_TRUE(in) << "can't read " << path;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    EXPECT_TRUE(fs::is_regular_file(path)) << "can't read " << path;
+    return testutil::ReadFile(path.string());
 }
 
 Words Concat(Words a, const Words& b) {

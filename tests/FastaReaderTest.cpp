@@ -3,7 +3,6 @@
 // data after a gzip stream, a byte-order mark, ambiguity letters read as
 // N, and the bound on a record's length.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <climits>
 #include <random>
@@ -16,6 +15,8 @@
 #include "scanner/FastaReader.h"
 
 namespace {
+
+using testutil::Gzip;
 
 using Records = std::vector<std::pair<std::string, std::string>>;
 
@@ -34,15 +35,6 @@ Records ReadAll(const std::string& path, size_t maxLength = INT_MAX) {
     }
     EXPECT_FALSE(reader.ReadRecord(name, seq)) << "a finished reader stays finished";
     return out;
-}
-
-void WriteGzip(const std::string& path, const std::string& bytes, const char* mode) {
-    gzFile f = gzopen(path.c_str(), mode);
-    ASSERT_NE(f, nullptr);
-    if (!bytes.empty()) {
-        EXPECT_EQ(gzwrite(f, bytes.data(), static_cast<unsigned>(bytes.size())), static_cast<int>(bytes.size()));
-    }
-    ASSERT_EQ(gzclose(f), Z_OK);
 }
 
 // What the reader must make of a file, worked out line by line.
@@ -160,7 +152,7 @@ TEST(FastaReader, ChunkBoundariesDoNotMatter) {
             EXPECT_EQ(got[r].second, expected[r].second) << "letters of record " << r;
         }
         std::string gz = dir.Path("mixed.fa.gz");
-        WriteGzip(gz, content, "wb");
+        testutil::WriteFile(gz, Gzip(content));
         EXPECT_TRUE(ReadAll(gz) == expected) << "the gzip copy reads differently";
     }
 }
@@ -170,7 +162,7 @@ TEST(FastaReader, GzipInput) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.what);
         std::string path = dir.Path("in.fa.gz");
-        WriteGzip(path, c.content, "wb");
+        testutil::WriteFile(path, Gzip(c.content));
         EXPECT_EQ(ReadAll(path), c.expected);
     }
 }
@@ -179,8 +171,7 @@ TEST(FastaReader, ConcatenatedGzipMembersReadAsOneFile) {
     testutil::TempDir dir;
     std::string path = dir.Path("two.fa.gz");
     // The member boundary falls inside a sequence line of the first record.
-    WriteGzip(path, ">a first\nAC", "wb");
-    WriteGzip(path, "gt\n>b\nTT\n", "ab");
+    testutil::WriteFile(path, Gzip(">a first\nAC") + Gzip("gt\n>b\nTT\n"));
     Records expected = {{">a first", "ACGT"}, {">b", "TT"}};
     EXPECT_EQ(ReadAll(path), expected);
 }
@@ -194,7 +185,7 @@ TEST(FastaReader, TruncatedGzipIsAnError) {
         if (i % 60 == 59) content += '\n';
     }
     std::string whole = dir.Path("whole.fa.gz");
-    WriteGzip(whole, content, "wb");
+    testutil::WriteFile(whole, Gzip(content));
     std::string bytes = testutil::ReadFile(whole);
     ASSERT_GT(bytes.size(), 1000u);
     EXPECT_EQ(ReadAll(whole), ParseByLines(content));
@@ -215,20 +206,13 @@ TEST(FastaReader, TruncatedGzipIsAnError) {
     }
 }
 
-// The gzip file of text, in memory.
-std::string GzipBytes(const testutil::TempDir& dir, const std::string& text) {
-    std::string path = dir.Path("member.gz");
-    WriteGzip(path, text, "wb");
-    return testutil::ReadFile(path);
-}
-
 // After the last gzip member only zero padding may follow; anything else
 // (a plain FASTA file appended to a compressed one) is an error naming the
 // file, after the records that ended before it.
 TEST(FastaReader, DataAfterTheGzipStream) {
     testutil::TempDir dir;
-    const std::string first = GzipBytes(dir, ">a\nAC\n>b\nGG\n");
-    const std::string second = GzipBytes(dir, ">c\nTT\n");
+    const std::string first = Gzip(">a\nAC\n>b\nGG\n");
+    const std::string second = Gzip(">c\nTT\n");
     const std::string zeros(300000, '\0');  // longer than a read chunk
     const Records all = {{">a", "AC"}, {">b", "GG"}, {">c", "TT"}};
     const Records beforeGarbage = {{">a", "AC"}};
@@ -290,7 +274,7 @@ TEST(FastaReader, ByteOrderMarkIsSkipped) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(ReadAll(testutil::WriteFile(dir.Path("bom.fa"), c.content)), c.expected);
         std::string gz = dir.Path("bom.fa.gz");
-        WriteGzip(gz, c.content, "wb");
+        testutil::WriteFile(gz, Gzip(c.content));
         EXPECT_EQ(ReadAll(gz), c.expected) << "gzip";
     }
 }

@@ -1,8 +1,6 @@
 // Known regions from BED files: header and comment lines skipped, plain and
 // gzip files, the look-up of regions on a chromosome range, and errors that
 // name the file and the line.
-#include <zlib.h>
-
 #include <stdexcept>
 #include <string>
 
@@ -34,11 +32,7 @@ TEST(MarkRegions, ReadsIntervalsFromPlainAndGzipFiles) {
         "chr3L\t0\t50\tother\n"
         "chr2R\t300\t400\tlast";  // no line end at the end of the file
     const std::string plain = WriteFile(dir.Path("k.bed"), text);
-    const std::string packed = dir.Path("k.bed.gz");
-    gzFile gz = gzopen(packed.c_str(), "wb");
-    ASSERT_TRUE(gz);
-    gzwrite(gz, text.data(), static_cast<unsigned>(text.size()));
-    gzclose(gz);
+    const std::string packed = WriteFile(dir.Path("k.bed.gz"), testutil::Gzip(text));
 
     for (const std::string& path : {plain, packed}) {
         SCOPED_TRACE(path);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ReferenceScan.h"
 #include "TestUtil.h"
 #include "base/Nucleotide.h"
 
@@ -44,27 +45,6 @@ std::vector<double> RandomTable(std::mt19937& rng, const CGibbsDP& dp, int n) {
         t[i * stride + 2 * K] = -1.386 + 0.5 * u(rng);
     }
     return t;
-}
-
-// The recursion worked out step by step, in the order of its rules.
-std::vector<double> Expected(const CGibbsDP& dp, int end, int len, const std::vector<double>& T, const std::vector<double>& w) {
-    int K = dp.m_nMotifNum, stride = 2 * K + 1, s = end - len + 1;
-    auto at = [&](int row, int col) { return T[static_cast<size_t>(row) * stride + col]; };
-    std::vector<double> A(len);
-    A[0] = at(s, 2 * K) + std::log(w[K]);
-    for (int i = s + 1; i <= end; i++) {
-        int t = i - s, j = t + 1;
-        A[t] = (A[t - 1] + at(i, 2 * K)) + std::log(w[K]);
-        for (int k = 0; k < K; k++) {
-            int W = dp.m_pMotifWidth[k];
-            if (j < W) continue;
-            double e = dp.m_bBothStrands ? LogSum(at(i, 2 * k), at(i, 2 * k + 1)) + (std::log(w[k]) + std::log(0.5))
-                                         : at(i, 2 * k) + std::log(w[k]);
-            if (j > W) e = e + A[t - W];
-            A[t] = LogSum(A[t], e);
-        }
-    }
-    return A;
 }
 
 TEST(ModuleRecursion, LengthOneIsTheBackgroundTermAlone) {
@@ -114,8 +94,8 @@ TEST(ModuleRecursion, AMotifFirstCountsWhenItsWordFits) {
         A[0] = b[0] + lk;
         for (int t = 1; t < 5; t++) {
             A[t] = (A[t - 1] + b[t]) + lk;
-            if (t + 1 == W) A[t] = LogSum(A[t], 0.0 + lw);             // the word starts the stretch
-            if (t + 1 > W) A[t] = LogSum(A[t], (0.0 + lw) + A[t - W]);  // a prefix before the word
+            if (t + 1 == W) A[t] = reference::PlainLogSum(A[t], 0.0 + lw);  // the word starts the stretch
+            if (t + 1 > W) A[t] = reference::PlainLogSum(A[t], (0.0 + lw) + A[t - W]);  // a prefix before it
         }
         for (int t = 0; t < 5; t++) EXPECT_EQ(out[t], A[t]) << "entry " << t;
     }
@@ -144,10 +124,11 @@ TEST(ModuleRecursion, EqualStrandScoresCountOnce) {
     std::vector<double> out(2);
     scanner.dp().CalModuleLogPr(1, 2, T.data(), out.data());
     double a0 = -1.4 + std::log(w[1]);
-    EXPECT_NEAR(out[1], LogSum((a0 - 1.4) + std::log(w[1]), (-3.0 + std::log(w[0])) + a0), 1e-12);
+    EXPECT_NEAR(out[1], reference::PlainLogSum((a0 - 1.4) + std::log(w[1]), (-3.0 + std::log(w[0])) + a0), 1e-12);
 }
 
 TEST(ModuleRecursion, MatchesTheRulesExactlyOnAnyStretch) {
+    // Against the module prefix array of ReferenceScan.h.
     std::mt19937 rng(77);
     for (int round = 0; round < 200; round++) {
         int K = 1 + static_cast<int>(rng() % 3);
@@ -169,7 +150,8 @@ TEST(ModuleRecursion, MatchesTheRulesExactlyOnAnyStretch) {
                      std::to_string(end - len + 1) + ".." + std::to_string(end) + (both ? ", both strands" : ", forward"));
         std::vector<double> out(len);
         double r = scanner.dp().CalModuleLogPr(end, len, T.data(), out.data());
-        std::vector<double> expected = Expected(scanner.dp(), end, len, T, w);
+        std::vector<double> expected = reference::ModulePrefix(
+            scanner.dp(), T.data() + static_cast<size_t>(end - len + 1) * stride, len, w.data());
         EXPECT_EQ(out, expected);
         EXPECT_EQ(r, expected[len - 1]);
     }

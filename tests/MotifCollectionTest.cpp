@@ -3,7 +3,6 @@
 // for bit), the layouts each reader takes, and how a format is recognised
 // from the content, including the cases two formats could claim.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -25,14 +24,6 @@ void ExpectSameNumbers(const std::vector<MotifMatrix>& got, const std::vector<Mo
         EXPECT_EQ(got[k].width, want[k].width) << "matrix " << k + 1;
         EXPECT_EQ(got[k].rows, want[k].rows) << "matrix " << k + 1;  // exact doubles
     }
-}
-
-std::string WriteGzip(const std::string& path, const std::string& bytes) {
-    gzFile f = gzopen(path.c_str(), "wb");
-    if (!f) throw std::runtime_error("can't write " + path);
-    gzwrite(f, bytes.data(), static_cast<unsigned>(bytes.size()));
-    gzclose(f);
-    return path;
 }
 
 TEST(MotifCollection, JasparCollectionGivesTheEveMatrices) {
@@ -80,7 +71,7 @@ TEST(MotifCollection, EveMatricesInEveryFormatGiveTheSameNumbers) {
         ExpectSameNumbers(ReadMotifCollection(path, f.format), want);
         // Compressed, and behind a byte-order mark, the file reads the same.
         std::string text = testutil::ReadFile(path);
-        ExpectSameNumbers(ReadMotifCollection(WriteGzip(dir.Path("m.gz"), text)), want);
+        ExpectSameNumbers(ReadMotifCollection(testutil::WriteFile(dir.Path("m.gz"), testutil::Gzip(text))), want);
         ExpectSameNumbers(ReadMotifCollection(testutil::WriteFile(dir.Path("bom"), "\xEF\xBB\xBF" + text)), want);
     }
     // The -M file itself, recognised or named.

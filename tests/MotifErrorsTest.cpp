@@ -165,9 +165,7 @@ TEST(MotifErrors, EmptyCollectionsAndUnreadableFiles) {
     {
         std::string text;
         for (int k = 0; k < 2000; k++) text += ">m" + std::to_string(k) + "\n1 2 3 4\n4 3 2 1\n";
-        testutil::WriteFile(dir.Path("full"), text);
-        ASSERT_EQ(system(("gzip -c " + dir.Path("full") + " > " + gz).c_str()), 0);
-        std::string bytes = testutil::ReadFile(gz);
+        std::string bytes = testutil::Gzip(text);
         testutil::WriteFile(gz, bytes.substr(0, bytes.size() / 2));
     }
     EXPECT_THROW(ReadMotifCollection(gz), std::runtime_error);

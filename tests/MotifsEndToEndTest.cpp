@@ -21,19 +21,11 @@ const std::string kCollection =
 const std::string kEveFasta = (kSourceDir / "examples" / "eve" / "eve_upstream2000_dm3.fa").string();
 const std::string kEveIds = "MA0212.1,MA0049.1,MA0452.3,MA0447.1";
 
-// A file's text after the module file's echo line (the command line).
-std::string AfterEcho(const std::string& text) {
-    size_t at = text.find("Ferolith 1.0\n");
-    return at == std::string::npos ? text : text.substr(text.find('\n', at + 13));
-}
+using testutil::AfterEcho;
 
 class Motifs : public ::testing::Test {
 protected:
-    testutil::RunResult Run(const Words& args) {
-        Words argv = {FEROLITH_BINARY};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return testutil::RunBinary(FEROLITH_BINARY, argv, m_dir.Path(), m_dir.Path("stdout"), m_dir.Path("stderr"));
-    }
+    testutil::RunResult Run(const Words& args) { return testutil::RunInFolder(FEROLITH_BINARY, args, m_dir); }
     std::string Read(const std::string& name) { return testutil::ReadFile(m_dir.Path(name)); }
     testutil::TempDir m_dir{"ferolith-motifs"};
 };

@@ -2,13 +2,15 @@
 // and fault tests: the child is started with fork and execv, never through
 // a shell, in a work folder, with its standard output and standard error
 // captured to files, under resource limits when asked, its peak resident
-// size reported; and a snapshot of a folder, to tell whether a run changed
-// it.
+// size reported; or with its standard error on a pseudo-terminal. Also a
+// snapshot of a folder, to tell whether a run changed it, and a module
+// file's text after its echo of the command line.
 #ifndef FEROLITH_TESTS_RUNBINARY_H
 #define FEROLITH_TESTS_RUNBINARY_H
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -131,6 +133,52 @@ inline RunResult RunBinary(const std::string& binary, const std::vector<std::str
     if (setup.stdoutFile.empty()) result.out = ReadFile(outPath);
     result.err = ReadFile(errPath);
     return result;
+}
+
+// Runs binary with the words args in the folder dir, which also takes the
+// captured standard output and standard error (files stdout and stderr).
+inline RunResult RunInFolder(const std::string& binary, const std::vector<std::string>& args, const TempDir& dir) {
+    std::vector<std::string> argv = {binary};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunBinary(binary, argv, dir.Path(), dir.Path("stdout"), dir.Path("stderr"));
+}
+
+// Runs binary with the words args and its standard error (and standard
+// output) on a pseudo-terminal; returns what the terminal received.
+inline std::string RunOnTerminal(const std::string& binary, const std::vector<std::string>& args) {
+    std::vector<std::string> words = {binary};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(&word[0]);
+    argv.push_back(nullptr);
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) {
+        ADD_FAILURE() << "forkpty failed";
+        return "";
+    }
+    if (pid == 0) {
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    std::string seen;
+    char buf[4096];
+    for (;;) {
+        ssize_t got = read(master, buf, sizeof buf);
+        if (got <= 0) break;
+        seen.append(buf, static_cast<size_t>(got));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    return seen;
+}
+
+// A module file's text after its echo line (the command line), or the
+// whole text when it has none.
+inline std::string AfterEcho(const std::string& text) {
+    size_t at = text.find("Ferolith 1.0\n");
+    return at == std::string::npos ? text : text.substr(text.find('\n', at + 13));
 }
 
 // Every file in a folder with its content; a folder is marked as such.

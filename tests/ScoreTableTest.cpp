@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ReferenceScan.h"
 #include "TestUtil.h"
 #include "base/Nucleotide.h"
 
@@ -31,12 +32,6 @@ std::vector<double> RandomMatrix(std::mt19937& rng, int width) {
 std::string RandomSequence(std::mt19937& rng, int n, const std::string& letters) {
     std::string s;
     for (int i = 0; i < n; i++) s += letters[rng() % letters.size()];
-    return s;
-}
-
-CString Str(const std::string& text) {
-    CString s;
-    s = text.c_str();
     return s;
 }
 
@@ -117,49 +112,29 @@ TEST(ScoreTable, ForwardOnlyBlanksEveryReverseColumn) {
     }
 }
 
-// The first cell where the table differs from scoring each word on its own,
-// or "" when none does.
-std::string FirstMismatch(TestScanner& scanner, const std::string& seq, const std::vector<std::vector<double>>& matrices,
-                          const std::vector<double>& table) {
+// The first cell where the table differs from the row computed on its own
+// or from scoring each word on its own (the table of ReferenceScan.h), or
+// "" when none does.
+std::string FirstMismatch(TestScanner& scanner, const std::vector<double>& table) {
     CGibbsDP& dp = scanner.dp();
-    int K = scanner.K(), stride = scanner.Stride();
+    int n = dp.m_nSeqLen, stride = scanner.Stride();
+    std::vector<double> want = reference::ScoreTable(dp);
     std::vector<double> row(stride);
     std::ostringstream out;
-    for (int i = 0; i < static_cast<int>(seq.size()); i++) {
+    out.precision(17);
+    for (int i = 0; i < n; i++) {
         const double* t = &table[static_cast<size_t>(i) * stride];
+        const double* w = &want[static_cast<size_t>(i) * stride];
         dp.CalScoreRow(i, row.data());
         for (int col = 0; col < stride; col++) {
             if (row[col] != t[col] && !(std::isnan(row[col]) && std::isnan(t[col]))) {
                 out << "row " << i << " column " << col << ": CalScoreRow " << row[col] << ", table " << t[col];
                 return out.str();
             }
-        }
-        for (int k = 0; k < K; k++) {
-            int W = dp.m_pMotifWidth[k];
-            double fwd = NO_SCORE, rev = NO_SCORE;
-            if (i >= W - 1) {
-                std::string word = seq.substr(i - W + 1, W);
-                if (word.find_first_of("Nn") == std::string::npos) {
-                    std::vector<double> m = matrices[k];
-                    fwd = dp.CalLogMotifPr(Str(word), m.data());
-                    if (dp.m_bBothStrands) rev = dp.CalLogMotifPr(Reverse(Str(word)), m.data());
-                }
-            }
-            if (t[2 * k] != fwd || t[2 * k + 1] != rev) {
-                out.precision(17);
-                out << "row " << i << " motif " << k << ": table " << t[2 * k] << " / " << t[2 * k + 1] << ", words "
-                    << fwd << " / " << rev;
+            if (!reference::SameBits(t[col], w[col])) {
+                out << "row " << i << " column " << col << ": table " << t[col] << ", each word on its own " << w[col];
                 return out.str();
             }
-        }
-        double bg;
-        bool nPair = seq[i] == 'N' || seq[i] == 'n' || (i > 0 && (seq[i - 1] == 'N' || seq[i - 1] == 'n'));
-        int entry = i == 0 ? BaseCode(seq[0]) : 4 + 4 * BaseCode(seq[i - 1]) + BaseCode(seq[i]);
-        double v = dp.m_dBackground[entry];
-        bg = nPair ? N_BACKGROUND : (v > 0 && std::isfinite(v)) ? std::log(v) : N_BACKGROUND;
-        if (t[2 * K] != bg) {
-            out << "row " << i << " background: table " << t[2 * K] << ", expected " << bg;
-            return out.str();
         }
     }
     return "";
@@ -178,7 +153,8 @@ TEST(ScoreTable, AgreesBitForBitWithScoringEachWord) {
         SCOPED_TRACE("round " + std::to_string(round) + ", sequence " + seq);
         scanner.SetSequence(seq);
         std::vector<double> table = scanner.ScoreTable();
-        EXPECT_EQ(FirstMismatch(scanner, seq, matrices, table), "");
+        for (int k = 0; k < K; k++) EXPECT_EQ(scanner.model().m_matrix[k], matrices[k]) << "the model takes them as given";
+        EXPECT_EQ(FirstMismatch(scanner, table), "");
     }
 }
 

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ReferenceScan.h"
 #include "TestUtil.h"
 #include "base/Nucleotide.h"
 
@@ -290,86 +290,8 @@ TEST(SiteDecoding, SitesNeverOverlapNorLeaveTheWindow) {
     EXPECT_GT(sitesSeen, windows);
 }
 
-struct Site {
-    int motif, pos, strand;
-    double score;
-    bool operator==(const Site& o) const {
-        return motif == o.motif && pos == o.pos && strand == o.strand && score == o.score;
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const Site& s) {
-    os.precision(17);
-    return os << "motif " << s.motif + 1 << " at " << s.pos << (s.strand ? " +" : " -") << " p=" << s.score;
-}
-
-// The decoder worked out step by step from its rules: the window forward
-// array (no background weight before the narrowest motif fits), then the
-// walk back taking the first of the most probable segments. T holds the
-// window's rows.
-std::string WalkBack(const CGibbsDP& dp, const double* T, int end, int len, const std::vector<double>& w,
-                     std::vector<Site>& sites) {
-    int K = dp.m_nMotifNum, stride = 2 * K + 1, s = end - len + 1;
-    bool both = dp.m_bBothStrands != 0;
-    auto at = [&](int t, int col) { return T[static_cast<size_t>(t) * stride + col]; };
-    int wMin = dp.m_pMotifWidth[0];
-    for (int k = 1; k < K; k++) wMin = std::min(wMin, dp.m_pMotifWidth[k]);
-
-    std::vector<double> F(len);
-    F[0] = at(0, 2 * K);
-    for (int t = 1; t < len; t++) {
-        int j = t + 1;
-        F[t] = F[t - 1] + at(t, 2 * K);
-        if (j >= wMin) F[t] = F[t] + std::log(w[K]);
-        for (int k = 0; k < K; k++) {
-            int W = dp.m_pMotifWidth[k];
-            if (j < W) continue;
-            double e = both ? LogSum(at(t, 2 * k), at(t, 2 * k + 1)) + (std::log(w[k]) + std::log(0.5))
-                            : at(t, 2 * k) + std::log(w[k]);
-            if (j > W) e = e + F[t - W];
-            F[t] = LogSum(F[t], e);
-        }
-    }
-
-    std::vector<Site> found;
-    int nCand = both ? 2 * K : K;
-    int p = len - 1;
-    while (p >= wMin - 1) {
-        std::vector<double> P(nCand + 1);
-        for (int q = 0; q < nCand; q++) {
-            int k = both ? q / 2 : q, col = both ? q : 2 * q, W = dp.m_pMotifWidth[k];
-            double g;
-            if (p >= W - 1) {
-                g = p >= W ? (F[p - W] + at(p, col)) + std::log(w[k]) : at(p, col) + std::log(w[k]);
-                if (both) g = g + std::log(0.5);
-            } else {
-                g = F[p] - 2000;
-            }
-            double d = g - F[p];
-            P[q] = d >= -200 ? std::exp(d) : 0.0;
-        }
-        double bg = 1.0;
-        for (int q = 0; q < nCand; q++) bg = bg - P[q];
-        P[nCand] = bg;
-        int best = 0;
-        for (int q = 1; q <= nCand; q++)
-            if (P[q] > P[best]) best = q;
-        if (best == nCand) {
-            p = p - 1;
-            continue;
-        }
-        int k = both ? best / 2 : best, W = dp.m_pMotifWidth[k];
-        found.push_back({k, s + p - W + 1, both ? 1 - best % 2 : 1, P[best]});
-        p = p - W;
-    }
-    std::string text;
-    for (auto it = found.rbegin(); it != found.rend(); ++it)
-        text += (it->strand ? "+" : "-") + std::to_string(it->motif + 1) + "(" + std::to_string(it->pos) + ")";
-    sites.assign(found.rbegin(), found.rend());
-    return text.empty() ? "NULL" : text;
-}
-
 TEST(SiteDecoding, FollowsTheWalkBackExactly) {
+    // Against the window forward array and walk back of ReferenceScan.h.
     std::mt19937 rng(31337);
     for (int round = 0; round < 30; round++) {
         RandomCase rc(rng);
@@ -384,15 +306,16 @@ TEST(SiteDecoding, FollowsTheWalkBackExactly) {
             SCOPED_TRACE("round " + std::to_string(round) + ", rows " + std::to_string(end - len + 1) + ".." +
                          std::to_string(end) + ", L " + std::to_string(L));
             ClearSites(scanner);
-            std::vector<Site> expected;
-            std::string expectedText = WalkBack(scanner.dp(), table.data() + static_cast<size_t>(end - len + 1) * scanner.Stride(),
-                                                end, len, scanner.Weights(L), expected);
-            EXPECT_EQ(Decode(scanner, table, end, len, L), expectedText);
-            std::vector<Site> got;
+            // The weights first: a new L gives the scanner a new model.
+            std::vector<double> w = scanner.Weights(L);
+            std::vector<SiteResult> expected = reference::WindowSites(
+                scanner.dp(), table.data() + static_cast<size_t>(end - len + 1) * scanner.Stride(), end, len, w.data());
+            EXPECT_EQ(Decode(scanner, table, end, len, L), reference::SiteText(expected));
+            std::vector<SiteResult> got;
             for (int k = 0; k < scanner.K(); k++)
-                for (const SiteResult* site : scanner.Sites(k)) got.push_back({k, site->pos, site->strand, site->score});
-            std::sort(got.begin(), got.end(), [](const Site& a, const Site& b) { return a.pos < b.pos; });
-            EXPECT_EQ(got, expected);
+                for (const SiteResult* site : scanner.Sites(k)) got.push_back(*site);
+            std::sort(got.begin(), got.end(), [](const SiteResult& a, const SiteResult& b) { return a.pos < b.pos; });
+            reference::ExpectSameSites(got, expected);
         }
     }
 }

@@ -4,10 +4,6 @@
 // gets helper threads, records of every size between); the long options
 // of the command line (--help, --version, errors); and the progress line,
 // drawn only on a terminal.
-#include <pty.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <random>
 #include <string>
@@ -25,25 +21,15 @@ using Words = std::vector<std::string>;
 
 const fs::path kSourceDir = FEROLITH_SOURCE_DIR;
 
-// A module file's text after its echo line (the command line).
-std::string AfterEcho(const std::string& text) {
-    size_t at = text.find("Ferolith 1.0\n");
-    return at == std::string::npos ? text : text.substr(text.find('\n', at + 13));
-}
+using testutil::AfterEcho;
 
 class Threads : public ::testing::Test {
 protected:
-    testutil::RunResult Run(const Words& args) {
-        Words argv = {FEROLITH_BINARY};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return testutil::RunBinary(FEROLITH_BINARY, argv, m_dir.Path(), m_dir.Path("stdout"), m_dir.Path("stderr"));
-    }
+    testutil::RunResult Run(const Words& args) { return testutil::RunInFolder(FEROLITH_BINARY, args, m_dir); }
     // The result files of a run with prefix, the echo line aside.
     std::vector<std::string> Results(const std::string& prefix, int K) {
         std::vector<std::string> files;
-        std::string module = testutil::ReadFile(m_dir.Path(prefix + "_module.txt"));
-        size_t echo = module.find('\n', module.find("Ferolith 1.0\n") + 13);
-        files.push_back(module.substr(echo == std::string::npos ? 0 : echo));
+        files.push_back(AfterEcho(testutil::ReadFile(m_dir.Path(prefix + "_module.txt"))));
         for (int k = 1; k <= K; k++) files.push_back(testutil::ReadFile(m_dir.Path(prefix + "_motif" + std::to_string(k) + ".txt")));
         return files;
     }
@@ -66,7 +52,7 @@ protected:
             for (size_t i = 0; i < first.size(); i++) {
                 std::string name = i == 0 ? "_module.txt" : "_motif" + std::to_string(i) + ".txt";
                 std::string text = testutil::ReadFile((kSourceDir / "tests" / "golden" / golden).string() + name);
-                if (i == 0) text = text.substr(text.find('\n', text.find("Ferolith 1.0\n") + 13));
+                if (i == 0) text = AfterEcho(text);
                 want.push_back(text);
             }
             EXPECT_EQ(first, want);
@@ -181,37 +167,6 @@ TEST_F(Threads, LongOptions) {
     EXPECT_EQ(help.out.rfind("\n******************************\n   Ferolith 1.0 \n", 0), 0u);
 }
 
-// Runs the binary with its standard error on a pseudo-terminal and returns
-// what the terminal received.
-std::string RunOnTerminal(const Words& args) {
-    int master = -1;
-    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
-    if (pid < 0) return "forkpty failed";
-    if (pid == 0) {
-        // Standard output stays on the terminal too; only standard error
-        // matters here.
-        std::vector<char*> argv;
-        std::string binary = FEROLITH_BINARY;
-        argv.push_back(&binary[0]);
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        execv(binary.c_str(), argv.data());
-        _exit(127);
-    }
-    std::string seen;
-    char buf[4096];
-    for (;;) {
-        ssize_t got = read(master, buf, sizeof buf);
-        if (got <= 0) break;
-        seen.append(buf, static_cast<size_t>(got));
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(master);
-    return seen;
-}
-
 TEST_F(Threads, ProgressLineOnATerminalOnly) {
     std::mt19937 rng(8);
     std::string fasta;
@@ -223,14 +178,14 @@ TEST_F(Threads, ProgressLineOnATerminalOnly) {
     testutil::WriteFile(Path("seq.fa"), fasta);
     fs::path mini = kSourceDir / "examples" / "minimal";
     Words args = {"-i", Path("seq.fa"), "-M", (mini / "pwm.txt").string(), "-K", "2", "-o", Path("p"), "--threads", "1"};
-    std::string shown = RunOnTerminal(args);
+    std::string shown = testutil::RunOnTerminal(FEROLITH_BINARY, args);
     EXPECT_NE(shown.find("records done"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Mb/s"), std::string::npos) << shown;
     // The line is cleared at the end.
     EXPECT_EQ(shown.size() >= 4 ? shown.substr(shown.size() - 4) : shown, "\r\033[K") << shown;
     Words quiet = args;
     quiet.push_back("--quiet");
-    EXPECT_EQ(RunOnTerminal(quiet), "");
+    EXPECT_EQ(testutil::RunOnTerminal(FEROLITH_BINARY, quiet), "");
     // Not a terminal: nothing at all.
     testutil::RunResult r = Run(args);
     EXPECT_EQ(r.status, 0);
