@@ -50,16 +50,18 @@ void RowPipeline::Helper() {
     for (;;) {
         m_changed.wait(lock, [&] { return m_quit || m_nextClaim >= m_blocks || m_nextClaim < m_released + kSlots; });
         if (m_quit || m_nextClaim >= m_blocks || m_stop.load(std::memory_order_relaxed)) return;
-        int block = m_nextClaim++;
-        bool terms = both;
-        Slot& slot = m_slots[block % kSlots];
-        lock.unlock();
-        Compute(block, slot, terms);
-        lock.lock();
-        slot.ready = block;
-        slot.hasTerms = terms;
-        m_changed.notify_all();
+        ComputeTaken(m_nextClaim++, both, lock);
     }
+}
+
+void RowPipeline::ComputeTaken(int block, bool terms, std::unique_lock<std::mutex>& lock) {
+    Slot& slot = m_slots[block % kSlots];
+    lock.unlock();
+    Compute(block, slot, terms);
+    lock.lock();
+    slot.ready = block;
+    slot.hasTerms = terms;
+    m_changed.notify_all();
 }
 
 ScoreBlock RowPipeline::Get(int block) {
@@ -68,18 +70,11 @@ ScoreBlock RowPipeline::Get(int block) {
     for (;;) {
         if (m_stop.load(std::memory_order_relaxed)) throw std::runtime_error("the run was stopped");
         if (slot.ready == block) break;
-        int next = m_nextClaim;
-        if (next < m_blocks && next < m_released + kSlots) {
+        if (m_nextClaim < m_blocks && m_nextClaim < m_released + kSlots) {
             // Rather than wait for a helper, compute the next block nobody
             // has taken, without the strand sums: the fold computes those
             // where it needs them.
-            m_nextClaim++;
-            Slot& own = m_slots[next % kSlots];
-            lock.unlock();
-            Compute(next, own, false);
-            lock.lock();
-            own.ready = next;
-            own.hasTerms = false;
+            ComputeTaken(m_nextClaim++, false, lock);
             continue;
         }
         m_changed.wait(lock);

@@ -38,6 +38,9 @@ private:
     };
     void Helper();
     void Compute(int block, Slot& slot, bool terms);
+    // Computes a block just taken (under the lock) and makes it ready;
+    // returns with the lock held again.
+    void ComputeTaken(int block, bool terms, std::unique_lock<std::mutex>& lock);
 
     const CGibbsDP& m_scanner;
     const std::atomic<bool>& m_stop;
