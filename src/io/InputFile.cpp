@@ -73,6 +73,21 @@ bool InputFile::FillRaw() {
 }
 
 size_t InputFile::Read(unsigned char* buf, size_t cap) {
+    size_t got = ReadData(buf, cap);
+    if (m_atStart) {
+        // A chunk is short only at the end of the data, so the first one
+        // holds the whole mark if there is one.
+        m_atStart = false;
+        if (got >= 3 && buf[0] == 0xEF && buf[1] == 0xBB && buf[2] == 0xBF) {
+            std::memmove(buf, buf + 3, got - 3);
+            got -= 3;
+            if (got == 0) return Read(buf, cap);
+        }
+    }
+    return got;
+}
+
+size_t InputFile::ReadData(unsigned char* buf, size_t cap) {
     if (m_pendingError) std::rethrow_exception(std::exchange(m_pendingError, nullptr));
     size_t got = 0;
     try {

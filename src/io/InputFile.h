@@ -24,8 +24,9 @@ public:
     InputFile& operator=(const InputFile&) = delete;
 
     // Puts up to cap bytes of the (decompressed) data into buf and returns
-    // their number: cap unless the data end, 0 once they have ended. A
-    // fault throws once the bytes before it have been handed out.
+    // their number, 0 once they have ended; a UTF-8 byte-order mark at the
+    // start of the data is dropped. A fault throws once the bytes before it
+    // have been handed out.
     size_t Read(unsigned char* buf, size_t cap);
 
     // Bytes read from the file so far (compressed bytes for a gzip file).
@@ -36,6 +37,8 @@ private:
 
     bool FillRaw();  // more raw bytes into m_in; false at the end of the file
     size_t RawAvailable() const { return m_inEnd - m_inPos; }
+    // Read without the byte-order mark: cap bytes unless the data end.
+    size_t ReadData(unsigned char* buf, size_t cap);
     // Add to got the bytes they put into buf, up to cap; throw on a fault.
     void ReadPlain(unsigned char* buf, size_t cap, size_t& got);
     void ReadGzip(unsigned char* buf, size_t cap, size_t& got);
@@ -49,6 +52,7 @@ private:
     size_t m_inEnd = 0;
     bool m_rawEof = false;
     long long m_rawBytes = 0;
+    bool m_atStart = true;  // nothing handed out yet: a byte-order mark may come
     State m_state = State::Plain;
     z_stream m_z{};
     bool m_zReady = false;

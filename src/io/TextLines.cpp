@@ -31,13 +31,6 @@ bool TextLines::Read(TextLine& line) {
     bool any = false;
     for (;;) {
         if (m_pos == m_end && !Refill()) break;
-        if (m_start) {
-            // A byte-order mark needs its three bytes, which the first
-            // chunk of any file longer than that holds.
-            m_start = false;
-            if (m_end - m_pos >= 3 && memcmp(m_buf.data() + m_pos, "\xEF\xBB\xBF", 3) == 0) m_pos += 3;
-            if (m_pos == m_end) continue;
-        }
         any = true;
         const char* from = reinterpret_cast<const char*>(m_buf.data()) + m_pos;
         const void* lf = memchr(from, '\n', m_end - m_pos);

@@ -3,7 +3,7 @@
 // through InputFile, so a damaged or cut-short stream and data after it are
 // errors naming the file), read one at a time with as much
 // look-ahead as a reader asks for. A UTF-8 byte-order mark at the start of
-// the file is dropped. A line's text holds everything up to its line feed,
+// the file is dropped (by InputFile). A line's text holds everything up to its line feed,
 // a carriage return included, and lines count from 1 as an editor counts
 // them: a last line without a line feed is a line, an empty file has none.
 #ifndef FEROLITH_IO_TEXTLINES_H
@@ -49,7 +49,6 @@ private:
     std::vector<unsigned char> m_buf;
     size_t m_pos = 0, m_end = 0;
     bool m_eof = false;
-    bool m_start = true;  // nothing read yet: a byte-order mark may follow
     int m_number = 0;
     std::deque<TextLine> m_ahead;
 };

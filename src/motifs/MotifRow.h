@@ -7,15 +7,7 @@
 #include <string>
 #include <vector>
 
-// True for the blanks that separate words: space, tab, carriage return,
-// vertical tab and form feed.
-bool IsBlank(char c);
-
-// s without blanks at either end.
-std::string TrimBlanks(const std::string& s);
-
-// The words of s, separated by runs of blanks.
-std::vector<std::string> SplitWords(const std::string& s);
+#include "base/Words.h"
 
 // True when line, once trimmed, is empty.
 bool IsBlankLine(const std::string& line);

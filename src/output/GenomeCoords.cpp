@@ -2,24 +2,13 @@
 // positions onto it.
 #include "output/GenomeCoords.h"
 
+
 #include <cstddef>
 #include <vector>
 
+#include "base/Words.h"
+
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && IsBlank(text[i])) i++;
-        size_t start = i;
-        while (i < text.size() && !IsBlank(text[i])) i++;
-        if (i > start) words.push_back(text.substr(start, i - start));
-    }
-    return words;
-}
 
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -61,7 +50,7 @@ bool ParseRegion(std::string word, Region& region) {
 GenomeCoords GenomeCoords::FromRecord(const std::string& name, long long length) {
     std::string header = name;
     if (!header.empty() && header[0] == '>') header.erase(0, 1);
-    std::vector<std::string> words = Words(header);
+    std::vector<std::string> words = SplitWords(header);
 
     GenomeCoords coords;
     coords.m_length = length;

@@ -53,11 +53,6 @@ bool FastaReader::Refill() {
     }
     m_pos = 0;
     m_end = got;
-    // A chunk is only short at the end of the text, so the first one holds
-    // the whole mark if there is one.
-    if (m_atStart && got >= 3 && m_buf[0] == 0xEF && m_buf[1] == 0xBB && m_buf[2] == 0xBF) m_pos = 3;
-    m_atStart = false;
-    if (m_pos == m_end) return Refill();
     return true;
 }
 

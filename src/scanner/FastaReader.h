@@ -53,7 +53,6 @@ private:
     size_t m_pos = 0;
     size_t m_end = 0;
     bool m_eof = false;
-    bool m_atStart = true;  // nothing read yet: a byte-order mark may come
     bool m_finished = false;
     bool m_haveHeader = false;  // a header was read: its record is open
     bool m_preambleTooLong = false;  // letters before any header went over maxLength
