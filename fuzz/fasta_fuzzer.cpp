@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "FuzzUtil.h"
-#include "scanner/FastaReader.h"
+#include "io/FastaReader.h"
 
 namespace {
 

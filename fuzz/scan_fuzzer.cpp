@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "FuzzUtil.h"
-#include "scanner/FastaReader.h"
-#include "app/InputParameter.h"
+#include "io/FastaReader.h"
+#include "app/Options.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         bool done = false;
         {
-            INPUTPARAMETER param;
+            RunOptions param;
             SetDefaultParam(&param);
             param.strCmdLine = "\n\nFerolith 1.0\n./Ferolith \n\n";
             param.strSeqFile = fastaPath.c_str();
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             param.nThreads = 1 + bothStrands;  // one thread, and a pool of two
             param.bQuiet = 1;
             try {
-                RunVelmar(&param);
+                Run(&param);
                 done = true;
             } catch (const std::runtime_error&) {
             }

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "TestUtil.h"
-#include "output/AtomicOutput.h"
+#include "io/AtomicOutput.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "TestUtil.h"
-#include "scanner/FastaReader.h"
+#include "io/FastaReader.h"
 
 namespace {
 

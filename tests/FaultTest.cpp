@@ -25,7 +25,7 @@
 
 #include "RunBinary.h"
 #include "TestUtil.h"
-#include "scanner/FastaReader.h"
+#include "io/FastaReader.h"
 
 namespace {
 

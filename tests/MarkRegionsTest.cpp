@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "TestUtil.h"
-#include "output/MarkRegions.h"
+#include "io/MarkRegions.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "TestUtil.h"
-#include "output/OutputTarget.h"
+#include "io/OutputTarget.h"
 
 namespace {
 

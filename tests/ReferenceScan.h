@@ -1,6 +1,6 @@
 // The straightforward computation of the scan, the one reference
 // implementation in the tests that the run is held against: the whole
-// score table built word by word with CalLogMotifPr and Reverse, the
+// score table built word by word with LogMotifPr and Reverse, the
 // module prefix array over a stretch of rows, the window forward array and
 // the walk back that decodes a window's sites, and a whole record (the
 // window scores, best-path scores and choice flags as whole arrays, the
@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "base/Nucleotide.h"
-#include "scanner/GibbsDP.h"
+#include "scanner/RecordScanner.h"
 #include "scanner/RecordResult.h"
 
 namespace reference {
@@ -30,7 +30,7 @@ namespace reference {
 // The score table of g's current sequence, word by word: per row the
 // forward and reverse score of every matrix's word ending there and the
 // background score of the base.
-inline std::vector<double> ScoreTable(const CGibbsDP& g) {
+inline std::vector<double> ScoreTable(const RecordScanner& g) {
     const auto& matrices = g.m_model.m_matrix;
     int n = g.m_nSeqLen, K = g.m_nMotifNum;
     size_t stride = 2 * K + 1;
@@ -48,8 +48,8 @@ inline std::vector<double> ScoreTable(const CGibbsDP& g) {
                 row[2 * k] = row[2 * k + 1] = -2000;
                 continue;
             }
-            row[2 * k] = g.CalLogMotifPr(word, matrices[k].data());
-            row[2 * k + 1] = g.m_bBothStrands ? g.CalLogMotifPr(Reverse(word), matrices[k].data()) : -2000;
+            row[2 * k] = g.LogMotifPr(word, matrices[k].data());
+            row[2 * k + 1] = g.m_bBothStrands ? g.LogMotifPr(Reverse(word), matrices[k].data()) : -2000;
         }
         auto bg = [&](int index) {
             double v = g.m_dBackground[index];
@@ -73,7 +73,7 @@ inline double PlainLogSum(double a, double b) {
 
 // Folds into acc the motif words ending at row (entry t of a forward
 // array F whose entry 0 is the stretch's first row).
-inline double MotifFold(const CGibbsDP& g, const double* row, int t, double acc, const double* F,
+inline double MotifFold(const RecordScanner& g, const double* row, int t, double acc, const double* F,
                         const double* weights) {
     for (int k = 0; k < g.m_nMotifNum; k++) {
         int W = g.m_pMotifWidth[k], j = t + 1;
@@ -90,7 +90,7 @@ inline double MotifFold(const CGibbsDP& g, const double* row, int t, double acc,
 // at rows: entry 0 the background term alone, every later entry the one
 // before, the background term and the weight, then the motif words that
 // fit within the stretch.
-inline std::vector<double> ModulePrefix(const CGibbsDP& g, const double* rows, int len, const double* weights) {
+inline std::vector<double> ModulePrefix(const RecordScanner& g, const double* rows, int len, const double* weights) {
     int K = g.m_nMotifNum;
     size_t stride = 2 * K + 1;
     std::vector<double> A(len);
@@ -106,7 +106,7 @@ inline std::vector<double> ModulePrefix(const CGibbsDP& g, const double* rows, i
 // The forward array the site decoding walks back over, for the len rows
 // of a window that start at rows: no background weight before the
 // narrowest motif fits.
-inline std::vector<double> WindowForward(const CGibbsDP& g, const double* rows, int len, const double* weights) {
+inline std::vector<double> WindowForward(const RecordScanner& g, const double* rows, int len, const double* weights) {
     int K = g.m_nMotifNum;
     size_t stride = 2 * K + 1;
     int wMin = *std::min_element(g.m_pMotifWidth, g.m_pMotifWidth + K);
@@ -127,7 +127,7 @@ inline std::vector<double> WindowForward(const CGibbsDP& g, const double* rows, 
 // window's end, taking at each step the first of the most probable
 // segments (a site of some matrix and strand, or one background base).
 // The letters are read from g's current sequence. In order of position.
-inline std::vector<SiteResult> WindowSites(const CGibbsDP& g, const double* rows, int end, int len,
+inline std::vector<SiteResult> WindowSites(const RecordScanner& g, const double* rows, int end, int len,
                                            const double* weights) {
     int K = g.m_nMotifNum;
     size_t stride = 2 * K + 1;
@@ -181,7 +181,7 @@ inline std::string SiteText(const std::vector<SiteResult>& sites) {
 }
 
 // One record the straightforward way, with g's model.
-inline RecordResult Record(CGibbsDP& g, size_t index, const std::string& name, const std::string& seq) {
+inline RecordResult Record(RecordScanner& g, size_t index, const std::string& name, const std::string& seq) {
     CString s;
     s = seq.c_str();
     g.SetSequence(std::move(s));

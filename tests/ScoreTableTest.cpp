@@ -47,10 +47,10 @@ TEST(ScoreTable, WorkedExample) {
     EXPECT_EQ(t[4], std::log(0.1) + std::log(0.1));  // GT: G against row 0, T against row 1
     EXPECT_EQ(t[5], 0.0);                            // C always follows A
 
-    EXPECT_EQ(scanner.dp().CalLogBgPr(0, 2, t.data()), std::log(0.5) + 0.0);
-    EXPECT_EQ(scanner.dp().CalLogBgPr(1, 1, t.data()), 0.0);
-    EXPECT_EQ(scanner.dp().CalLogBgPr(1, 0, t.data()), 0.0);
-    EXPECT_EQ(scanner.dp().CalLogBgPr(1, -3, t.data()), 0.0);
+    EXPECT_EQ(scanner.dp().LogBackgroundPr(0, 2, t.data()), std::log(0.5) + 0.0);
+    EXPECT_EQ(scanner.dp().LogBackgroundPr(1, 1, t.data()), 0.0);
+    EXPECT_EQ(scanner.dp().LogBackgroundPr(1, 0, t.data()), 0.0);
+    EXPECT_EQ(scanner.dp().LogBackgroundPr(1, -3, t.data()), 0.0);
 }
 
 TEST(ScoreTable, AnNBlanksTheWordsAndPairsThatHoldIt) {
@@ -116,7 +116,7 @@ TEST(ScoreTable, ForwardOnlyBlanksEveryReverseColumn) {
 // or from scoring each word on its own (the table of ReferenceScan.h), or
 // "" when none does.
 std::string FirstMismatch(TestScanner& scanner, const std::vector<double>& table) {
-    CGibbsDP& dp = scanner.dp();
+    RecordScanner& dp = scanner.dp();
     int n = dp.m_nSeqLen, stride = scanner.Stride();
     std::vector<double> want = reference::ScoreTable(dp);
     std::vector<double> row(stride);
@@ -125,10 +125,10 @@ std::string FirstMismatch(TestScanner& scanner, const std::vector<double>& table
     for (int i = 0; i < n; i++) {
         const double* t = &table[static_cast<size_t>(i) * stride];
         const double* w = &want[static_cast<size_t>(i) * stride];
-        dp.CalScoreRow(i, row.data());
+        dp.ScoreRow(i, row.data());
         for (int col = 0; col < stride; col++) {
             if (row[col] != t[col] && !(std::isnan(row[col]) && std::isnan(t[col]))) {
-                out << "row " << i << " column " << col << ": CalScoreRow " << row[col] << ", table " << t[col];
+                out << "row " << i << " column " << col << ": ScoreRow " << row[col] << ", table " << t[col];
                 return out.str();
             }
             if (!reference::SameBits(t[col], w[col])) {

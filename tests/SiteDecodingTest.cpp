@@ -37,7 +37,7 @@ std::string RandomBases(std::mt19937& rng, int n, const std::string& letters = "
 std::string Decode(TestScanner& scanner, std::vector<double>& table, int end, int len, int L = 30) {
     scanner.Weights(L);
     double* window = table.data() + static_cast<size_t>(end - len + 1) * scanner.Stride();
-    CString sites = scanner.dp().SampleSites(window, end, len, scanner.sites);
+    CString sites = scanner.dp().DecodeSites(window, end, len, scanner.sites);
     return std::string(sites.m_pBuf ? sites.m_pBuf : "", sites.m_nLen);
 }
 

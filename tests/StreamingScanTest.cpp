@@ -16,7 +16,7 @@
 #include "ReferenceScan.h"
 #include "base/Nucleotide.h"
 #include "run/RecordPipeline.h"
-#include "scanner/GibbsDP.h"
+#include "scanner/RecordScanner.h"
 #include "motifs/MotifCollection.h"
 
 namespace {
@@ -87,7 +87,7 @@ TEST(StreamingScan, MatchesStraightforwardComputationOnRandomInputs) {
         int both = (trial / 2) % 2;
         RandomInput in = MakeInput(rng, K, {0, 1, 2, 9, 30, 150, 400, 900, 3000}, 1 + rng() % 6);
         ScanModel model(in.matrices, L, x, both);
-        CGibbsDP plain(model);
+        RecordScanner plain(model);
         std::vector<RecordResult> want;
         for (size_t r = 0; r < in.records.size(); r++)
             want.push_back(reference::Record(plain, r, in.records[r].first, in.records[r].second));
@@ -113,7 +113,7 @@ TEST(StreamingScan, LongRecordWithHelperThreadsMatchesTheReference) {
     for (int both = 0; both <= 1; both++) {
         RandomInput in = MakeInput(rng, 3, {60000}, 1);
         ScanModel model(in.matrices, 30, 0.3, both);
-        CGibbsDP plain(model);
+        RecordScanner plain(model);
         RecordResult want = reference::Record(plain, 0, in.records[0].first, in.records[0].second);
         EXPECT_GT(want.windows, 10);
         for (int threads : {2, 4}) {
@@ -148,22 +148,22 @@ TEST(StreamingScan, ModulePrefixArrayIsBitIdenticalToThePlainRecursion) {
         std::string seq;
         for (int i = 0; i < 20000; i++) seq += "ACGTTTAAN"[rng() % (i % 500 < 450 ? 4 : 9)];
         ScanModel model(matrices, 200, 0.01, both);
-        CGibbsDP g(model);
+        RecordScanner g(model);
         CString s;
         s = seq.c_str();
         g.SetSequence(std::move(s));
         int n = g.m_nSeqLen;
         std::vector<double> T(n * 7), A(n);
-        g.CalLogPrPos(T.data(), n);
+        g.WholeScoreTable(T.data(), n);
         EXPECT_EQ(T, reference::ScoreTable(g));
         const double* weights = model.m_weight.data();
-        g.CalModuleLogPr(n - 1, n, T.data(), A.data());
+        g.ModuleLogPr(n - 1, n, T.data(), A.data());
         std::vector<double> B = reference::ModulePrefix(g, T.data(), n, weights);
         ASSERT_EQ(memcmp(A.data(), B.data(), n * sizeof(double)), 0);
         // The strand sums helper threads compute ahead fold to the same doubles.
         if (both) {
             std::vector<double> terms(static_cast<size_t>(n) * 3), C(n);
-            g.CalStrandTerms(T.data(), 0, n, terms.data());
+            g.StrandTerms(T.data(), 0, n, terms.data());
             C[0] = A[0];
             for (int i = 1; i < n; i++)
                 C[i] = g.FoldStrandTerms(&T[i * 7], &terms[i * 3], i, (C[i - 1] + T[i * 7 + 6]) + log(weights[3]),

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "output/SvgDraw.h"
+#include "picture/SvgDraw.h"
 
 namespace {
 

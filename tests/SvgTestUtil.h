@@ -12,7 +12,7 @@
 
 #include "SvgFixtures.h"
 #include "TestUtil.h"
-#include "output/SvgWriter.h"
+#include "picture/SvgWriter.h"
 
 namespace svgtest {
 

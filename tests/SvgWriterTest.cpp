@@ -15,8 +15,8 @@
 #include "SvgFixtures.h"
 #include "SvgTestUtil.h"
 #include "TestUtil.h"
-#include "output/SvgDraw.h"
-#include "output/SvgWriter.h"
+#include "picture/SvgDraw.h"
+#include "picture/SvgWriter.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "scanner/GibbsDP.h"
+#include "scanner/RecordScanner.h"
 
 namespace testutil {
 
@@ -88,7 +88,7 @@ inline std::vector<double> ConsensusMatrix(const std::string& word, double p) {
 
 // A scanner over a model built from K weight matrices given in memory
 // (rows of probabilities A, C, G, T, taken as they are) and a module
-// length L. The decoded sites of every SampleSites call through Decode
+// length L. The decoded sites of every DecodeSites call through Decode
 // are collected in sites.
 class TestScanner {
 public:
@@ -101,7 +101,7 @@ public:
 
     int K() const { return static_cast<int>(m_matrices.size()); }
     int Stride() const { return 2 * K() + 1; }
-    CGibbsDP& dp() { return *m_dp; }
+    RecordScanner& dp() { return *m_dp; }
     const ScanModel& model() const { return *m_model; }
 
     // Makes seq the current sequence and builds its background model.
@@ -115,7 +115,7 @@ public:
     // The position score table of the current sequence.
     std::vector<double> ScoreTable() {
         std::vector<double> table(static_cast<size_t>(m_dp->m_nSeqLen) * Stride());
-        m_dp->CalLogPrPos(table.data(), m_dp->m_nSeqLen);
+        m_dp->WholeScoreTable(table.data(), m_dp->m_nSeqLen);
         return table;
     }
 
@@ -149,7 +149,7 @@ private:
         }
         m_dp.reset();
         m_model = std::make_unique<ScanModel>(ScanModel::FromProbabilities(mm, L, 0.0005, m_both));
-        m_dp = std::make_unique<CGibbsDP>(*m_model);
+        m_dp = std::make_unique<RecordScanner>(*m_model);
         m_hasSeq = !m_seq.empty();
     }
 
@@ -158,7 +158,7 @@ private:
     std::string m_seq;
     bool m_hasSeq = false;
     std::unique_ptr<ScanModel> m_model;
-    std::unique_ptr<CGibbsDP> m_dp;
+    std::unique_ptr<RecordScanner> m_dp;
 };
 
 }  // namespace testutil

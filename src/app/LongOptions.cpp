@@ -1,4 +1,4 @@
-#include "LongOptions.h"
+#include "app/LongOptions.h"
 
 #include <cerrno>
 #include <climits>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "InputParameter.h"
+#include "app/Options.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ int WholeNumber(const std::string& option, const std::string& value, long low, l
     return static_cast<int>(v);
 }
 
-void ParseShard(INPUTPARAMETER* param, const std::string& value) {
+void ParseShard(RunOptions* param, const std::string& value) {
     size_t slash = value.find('/');
     if (slash == std::string::npos)
         throw std::runtime_error("--shard must be I/N (shard I of N, from 1), not '" + value + "'");
@@ -33,24 +33,24 @@ void ParseShard(INPUTPARAMETER* param, const std::string& value) {
 struct LongOption {
     const char* name;
     bool takesValue;
-    void (*apply)(INPUTPARAMETER* param, const std::string& value);
+    void (*apply)(RunOptions* param, const std::string& value);
 };
 
 const LongOption kOptions[] = {
-    {"threads", true, [](INPUTPARAMETER* p, const std::string& v) { p->nThreads = WholeNumber("--threads", v, 1, 1024); }},
-    {"quiet", false, [](INPUTPARAMETER* p, const std::string&) { p->bQuiet = 1; }},
-    {"help", false, [](INPUTPARAMETER* p, const std::string&) { p->bHelp = 1; }},
-    {"version", false, [](INPUTPARAMETER* p, const std::string&) { p->bVersion = 1; }},
-    {"ambiguous-as-n", false, [](INPUTPARAMETER* p, const std::string&) { p->bAmbiguousAsN = 1; }},
-    {"motifs", true, [](INPUTPARAMETER* p, const std::string& v) { p->strMotifs = v; }},
-    {"motif-ids", true, [](INPUTPARAMETER* p, const std::string& v) { p->strMotifIds = v; }},
-    {"motif-format", true, [](INPUTPARAMETER* p, const std::string& v) { p->strMotifFormat = v; }},
-    {"bed", true, [](INPUTPARAMETER* p, const std::string& v) { p->strBed = v; }},
-    {"sites-bed", true, [](INPUTPARAMETER* p, const std::string& v) { p->strSitesBed = v; }},
-    {"gff", true, [](INPUTPARAMETER* p, const std::string& v) { p->strGff = v; }},
-    {"svg", true, [](INPUTPARAMETER* p, const std::string& v) { p->strSvg = v; }},
-    {"mark", true, [](INPUTPARAMETER* p, const std::string& v) { p->strMark = v; }},
-    {"svg-max", true, [](INPUTPARAMETER* p, const std::string& v) { p->nSvgMax = WholeNumber("--svg-max", v, 1, 100000); }},
+    {"threads", true, [](RunOptions* p, const std::string& v) { p->nThreads = WholeNumber("--threads", v, 1, 1024); }},
+    {"quiet", false, [](RunOptions* p, const std::string&) { p->bQuiet = 1; }},
+    {"help", false, [](RunOptions* p, const std::string&) { p->bHelp = 1; }},
+    {"version", false, [](RunOptions* p, const std::string&) { p->bVersion = 1; }},
+    {"ambiguous-as-n", false, [](RunOptions* p, const std::string&) { p->bAmbiguousAsN = 1; }},
+    {"motifs", true, [](RunOptions* p, const std::string& v) { p->strMotifs = v; }},
+    {"motif-ids", true, [](RunOptions* p, const std::string& v) { p->strMotifIds = v; }},
+    {"motif-format", true, [](RunOptions* p, const std::string& v) { p->strMotifFormat = v; }},
+    {"bed", true, [](RunOptions* p, const std::string& v) { p->strBed = v; }},
+    {"sites-bed", true, [](RunOptions* p, const std::string& v) { p->strSitesBed = v; }},
+    {"gff", true, [](RunOptions* p, const std::string& v) { p->strGff = v; }},
+    {"svg", true, [](RunOptions* p, const std::string& v) { p->strSvg = v; }},
+    {"mark", true, [](RunOptions* p, const std::string& v) { p->strMark = v; }},
+    {"svg-max", true, [](RunOptions* p, const std::string& v) { p->nSvgMax = WholeNumber("--svg-max", v, 1, 100000); }},
     {"shard", true, ParseShard},
 };
 
@@ -76,7 +76,7 @@ const char kHelp[] =
 
 const char* LongOptionsHelp() { return kHelp; }
 
-std::vector<bool> ApplyLongOptions(INPUTPARAMETER* param, int argc, char** argv) {
+std::vector<bool> ApplyLongOptions(RunOptions* param, int argc, char** argv) {
     std::vector<bool> isLong(argc, false);
     for (int i = 1; i < argc; i++) {
         if (isLong[i] || strncmp(argv[i], "--", 2) != 0 || argv[i][2] == '\0') continue;

@@ -1,6 +1,6 @@
-#include "RecordSelection.h"
+#include "app/RecordSelection.h"
 
-#include "scanner/FastaReader.h"
+#include "io/FastaReader.h"
 
 std::vector<int> RecordSelection::Assign(const std::vector<long long>& lengths, int shards) {
     long long total = 0;

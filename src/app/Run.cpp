@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "InputParameter.h"
-#include "RecordSelection.h"
-#include "output/AtomicOutput.h"
+#include "app/Options.h"
+#include "app/RecordSelection.h"
+#include "io/AtomicOutput.h"
 #include "output/BedWriter.h"
 #include "output/Gff3Writer.h"
 #include "output/ResultFiles.h"
-#include "output/SvgWriter.h"
+#include "picture/SvgWriter.h"
 #include "run/Progress.h"
 #include "run/RecordPipeline.h"
-#include "scanner/FastaReader.h"
+#include "io/FastaReader.h"
 #include "motifs/MotifCollection.h"
 #include "motifs/MotifFormat.h"
 #include "motifs/MotifSelection.h"
@@ -43,7 +43,7 @@ int UsableCores() {
     return n > 0 ? static_cast<int>(n) : 1;
 }
 
-std::vector<MotifMatrix> ReadMatrices(const INPUTPARAMETER& param) {
+std::vector<MotifMatrix> ReadMatrices(const RunOptions& param) {
     std::string pwm = Text(param.strPWMFile);
     if (!param.strMotifs.empty()) {
         if (!pwm.empty())
@@ -70,7 +70,7 @@ std::vector<MotifMatrix> ReadMatrices(const INPUTPARAMETER& param) {
 
 }  // namespace
 
-void RunVelmar(INPUTPARAMETER* param) {
+void Run(RunOptions* param) {
     CheckOutputTargets({{"--bed", param->strBed}, {"--sites-bed", param->strSitesBed}, {"--gff", param->strGff},
                         {"--svg", param->strSvg}});
     std::vector<MotifMatrix> matrices = ReadMatrices(*param);

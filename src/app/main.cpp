@@ -5,7 +5,7 @@
 #include <cstring>
 #include <exception>
 
-#include "InputParameter.h"
+#include "app/Options.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        INPUTPARAMETER param;
+        RunOptions param;
         SetDefaultParam(&param);
         ParseInputParam(&param, argc, argv);
         if (param.bHelp || param.bVersion) {
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         }
         int status = ValidateParam(&param);
         if (status != 0) return status;  // 1, whether or not its message could be written
-        RunVelmar(&param);
+        Run(&param);
     } catch (const std::exception& e) {
         fflush(stdout);
         fprintf(stderr, "Ferolith: %s\n", e.what());

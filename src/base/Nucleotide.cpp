@@ -1,4 +1,4 @@
-#include "Nucleotide.h"
+#include "base/Nucleotide.h"
 
 #include <cmath>
 

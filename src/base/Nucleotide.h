@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "CString.h"
+#include "base/CString.h"
 
 using ByteTable = std::array<unsigned char, 256>;
 

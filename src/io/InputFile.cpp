@@ -1,6 +1,6 @@
 // InputFile: reading an input file in chunks, with member-by-member gzip
 // decompression and the checks of what follows the last member.
-#include "InputFile.h"
+#include "io/InputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

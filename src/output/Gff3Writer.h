@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "output/AtomicOutput.h"
+#include "io/AtomicOutput.h"
 #include "output/ResultWriter.h"
 
 class Gff3Writer : public ResultWriter {

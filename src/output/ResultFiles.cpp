@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ResultFiles.h"
-#include "OutputTarget.h"
+#include "output/ResultFiles.h"
+#include "io/OutputTarget.h"
 
 namespace {
 

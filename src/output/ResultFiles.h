@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ResultWriter.h"
+#include "output/ResultWriter.h"
 
 class ResultFiles : public ResultWriter {
 public:

@@ -1,4 +1,4 @@
-#include "Progress.h"
+#include "run/Progress.h"
 
 #include <cstdio>
 

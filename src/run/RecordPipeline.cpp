@@ -1,4 +1,4 @@
-#include "RecordPipeline.h"
+#include "run/RecordPipeline.h"
 
 #include <algorithm>
 #include <atomic>
@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "RowPipeline.h"
-#include "scanner/GibbsDP.h"
+#include "run/RowPipeline.h"
+#include "scanner/RecordScanner.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ struct Shared {
     std::atomic<bool> stop{false};
 };
 
-RecordResult ScanOne(CGibbsDP& scanner, Shared& shared, size_t index, Record& record) {
+RecordResult ScanOne(RecordScanner& scanner, Shared& shared, size_t index, Record& record) {
     if (record.seq.GetLength() >= shared.options.longRecord && shared.options.helpers > 0) {
         // The helpers start once the background model is built, and are
         // gone before the letters are released.
@@ -58,11 +58,11 @@ RecordResult ScanOne(CGibbsDP& scanner, Shared& shared, size_t index, Record& re
         scanner.TakeSequence().Empty();
         return result;
     }
-    return scanner.DataAugmentation(index, std::move(record.name), std::move(record.seq));
+    return scanner.ScanRecord(index, std::move(record.name), std::move(record.seq));
 }
 
 void Worker(const ScanModel& model, Shared& shared) {
-    CGibbsDP scanner(model);
+    RecordScanner scanner(model);
     std::unique_lock<std::mutex> lock(shared.mutex);
     for (;;) {
         shared.workReady.wait(lock, [&] { return !shared.queue.empty() || shared.finished || shared.stop; });
@@ -94,11 +94,11 @@ void Worker(const ScanModel& model, Shared& shared) {
 void ModuleScan(const ScanModel& model, const PipelineOptions& options, const RecordSource& read,
                  const ResultSink& write) {
     if (options.threads <= 1) {
-        CGibbsDP scanner(model);
+        RecordScanner scanner(model);
         std::string name;
         CString seq;
         for (size_t index = 0; read(name, seq); index++)
-            write(scanner.DataAugmentation(index, std::move(name), std::move(seq)));
+            write(scanner.ScanRecord(index, std::move(name), std::move(seq)));
         return;
     }
 

@@ -1,4 +1,4 @@
-#include "RowPipeline.h"
+#include "run/RowPipeline.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -7,8 +7,8 @@ namespace {
 const int kSlots = 16;
 }
 
-RowPipeline::RowPipeline(const CGibbsDP& scanner, int n, int helpers, const std::atomic<bool>& stop)
-    : m_scanner(scanner), m_stop(stop), m_n(n), m_blockRows(CGibbsDP::BlockRows(scanner.m_nMotifNum)),
+RowPipeline::RowPipeline(const RecordScanner& scanner, int n, int helpers, const std::atomic<bool>& stop)
+    : m_scanner(scanner), m_stop(stop), m_n(n), m_blockRows(RecordScanner::BlockRows(scanner.m_nMotifNum)),
       m_blocks((n + m_blockRows - 1) / m_blockRows), m_slots(kSlots) {
     size_t stride = 2 * scanner.m_nMotifNum + 1;
     for (Slot& s : m_slots) {
@@ -40,8 +40,8 @@ RowPipeline::~RowPipeline() {
 void RowPipeline::Compute(int block, Slot& slot, bool terms) {
     int first = block * m_blockRows;
     int count = std::min(m_blockRows, m_n - first);
-    m_scanner.CalScoreRows(first, count, slot.rows.data());
-    if (terms) m_scanner.CalStrandTerms(slot.rows.data(), first, count, slot.terms.data());
+    m_scanner.ScoreRows(first, count, slot.rows.data());
+    if (terms) m_scanner.StrandTerms(slot.rows.data(), first, count, slot.terms.data());
 }
 
 void RowPipeline::Helper() {

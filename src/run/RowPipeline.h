@@ -15,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "scanner/GibbsDP.h"
+#include "scanner/RecordScanner.h"
 
 class RowPipeline : public BlockSource {
 public:
     // Starts helpers threads for the current record of scanner (n rows);
     // stop, when set, makes Get throw so that the scan ends promptly.
-    RowPipeline(const CGibbsDP& scanner, int n, int helpers, const std::atomic<bool>& stop);
+    RowPipeline(const RecordScanner& scanner, int n, int helpers, const std::atomic<bool>& stop);
     ~RowPipeline() override;
     RowPipeline(const RowPipeline&) = delete;
     RowPipeline& operator=(const RowPipeline&) = delete;
@@ -42,7 +42,7 @@ private:
     // returns with the lock held again.
     void ComputeTaken(int block, bool terms, std::unique_lock<std::mutex>& lock);
 
-    const CGibbsDP& m_scanner;
+    const RecordScanner& m_scanner;
     const std::atomic<bool>& m_stop;
     int m_n, m_blockRows, m_blocks;
     std::vector<Slot> m_slots;

@@ -2,10 +2,10 @@
 // sequence alone: base frequencies among its A, C, G and T (entries 0-3)
 // and the probability that base b follows base a (entry 4 + 4a + b), the
 // pair count divided by the raw count of letter a.
-#include "../base/Nucleotide.h"
-#include "GibbsDP.h"
+#include "base/Nucleotide.h"
+#include "scanner/RecordScanner.h"
 
-void CGibbsDP::BuildBackground() {
+void RecordScanner::BuildBackground() {
     for (int j = 0; j < 20; j++) m_dBackground[j] = 0;
     const char* s = m_strSeq.m_pBuf;
     int n = m_nSeqLen;

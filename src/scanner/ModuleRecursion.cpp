@@ -5,14 +5,14 @@
 // first t + 1 positions of the stretch.
 #include <cmath>
 
-#include "../base/Nucleotide.h"
-#include "GibbsDP.h"
+#include "base/Nucleotide.h"
+#include "scanner/RecordScanner.h"
 
 // Folds into acc, the value of entry t after its background step, the term
 // of every motif whose word ends at this row: row is the row's scores,
 // prefix[u & mask] the forward value of entry u (mask -1 for a whole array,
 // 2^m - 1 for a ring of 2^m entries).
-double CGibbsDP::FoldMotifTerms(const double* row, int t, double acc, const double* prefix, int mask) const {
+double RecordScanner::FoldMotifTerms(const double* row, int t, double acc, const double* prefix, int mask) const {
     int j = t + 1;
     const double* logWeight = m_model.m_logWeight.data();
     const double* logStrandWeight = m_model.m_logStrandWeight.data();
@@ -46,7 +46,7 @@ double CGibbsDP::FoldMotifTerms(const double* row, int t, double acc, const doub
 // scores plus log w[k] + log 0.5) already in terms[k], as helper threads
 // compute it ahead of the recursion, or SKIP_TERM where folding the term
 // in would leave acc as it is: the same doubles as FoldMotifTerms.
-double CGibbsDP::FoldStrandTerms(const double* row, const double* terms, int t, double acc, const double* prefix,
+double RecordScanner::FoldStrandTerms(const double* row, const double* terms, int t, double acc, const double* prefix,
                                  int mask) const {
     (void)row;
     int j = t + 1;
@@ -61,7 +61,7 @@ double CGibbsDP::FoldStrandTerms(const double* row, const double* terms, int t, 
     return acc;
 }
 
-double CGibbsDP::CalModuleLogPr(int end, int len, const double* table, double* out) const {
+double RecordScanner::ModuleLogPr(int end, int len, const double* table, double* out) const {
     int K = m_nMotifNum;
     size_t stride = 2 * K + 1;
     int s = end - len + 1;

@@ -1,8 +1,8 @@
-#include "ScanModel.h"
+#include "scanner/ScanModel.h"
 
 #include <cmath>
 
-#include "../base/Nucleotide.h"
+#include "base/Nucleotide.h"
 
 void NormaliseRow(const double* v, double* out) {
     double s = 0;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "../base/Nucleotide.h"
-#include "GibbsDP.h"
+#include "base/Nucleotide.h"
+#include "scanner/RecordScanner.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ inline bool IsN(char c) { return c == 'N' || c == 'n'; }
 
 }  // namespace
 
-void CGibbsDP::PrepareLogBackground() {
+void RecordScanner::PrepareLogBackground() {
     // An entry of 0, an infinite one or one that is not a number (a zero
     // count or divisor, possible only around ambiguity letters) would
     // poison every later sum: such a position scores like an N.
@@ -50,7 +50,7 @@ void WordSums(const double* lm, int W, const unsigned char* first, const unsigne
 
 }  // namespace
 
-void CGibbsDP::CalScoreRows(int first, int count, double* out) const {
+void RecordScanner::ScoreRows(int first, int count, double* out) const {
     const unsigned char* s = reinterpret_cast<const unsigned char*>(m_strSeq.m_pBuf);
     int K = m_nMotifNum;
     size_t stride = 2 * K + 1;
@@ -103,13 +103,13 @@ void CGibbsDP::CalScoreRows(int first, int count, double* out) const {
     }
 }
 
-void CGibbsDP::CalScoreRow(int i, double* row) const { CalScoreRows(i, 1, row); }
+void RecordScanner::ScoreRow(int i, double* row) const { ScoreRows(i, 1, row); }
 
-void CGibbsDP::CalLogPrPos(double* table, int n) const {
-    if (n > 0) CalScoreRows(0, n, table);
+void RecordScanner::WholeScoreTable(double* table, int n) const {
+    if (n > 0) ScoreRows(0, n, table);
 }
 
-void CGibbsDP::CalStrandTerms(const double* rows, int first, int count, double* out) const {
+void RecordScanner::StrandTerms(const double* rows, int first, int count, double* out) const {
     int K = m_nMotifNum;
     size_t stride = 2 * K + 1;
     const double* lsw = m_model.m_logStrandWeight.data();
@@ -124,7 +124,7 @@ void CGibbsDP::CalStrandTerms(const double* rows, int first, int count, double* 
     for (int i = from; i < first + count; i++) {
         double bg;
         if (i < first) {
-            CalScoreRows(i, 1, row.data());
+            ScoreRows(i, 1, row.data());
             bg = row[2 * K];
         } else {
             bg = rows[(i - first) * stride + 2 * K];
@@ -153,14 +153,14 @@ void CGibbsDP::CalStrandTerms(const double* rows, int first, int count, double* 
     }
 }
 
-double CGibbsDP::CalLogMotifPr(CString word, const double* matrix) {
+double RecordScanner::LogMotifPr(CString word, const double* matrix) {
     double sum = 0;
     int m = word.GetLength();
     for (int j = 0; j < m; j++) sum += log(matrix[4 * j + BaseCode(word[j])]);
     return sum;
 }
 
-double CGibbsDP::CalLogBgPr(int start, int count, const double* table) const {
+double RecordScanner::LogBackgroundPr(int start, int count, const double* table) const {
     int stride = 2 * m_nMotifNum + 1;
     double sum = 0;
     for (int r = start; r < start + count; r++) sum += table[static_cast<size_t>(r) * stride + 2 * m_nMotifNum];

@@ -16,19 +16,19 @@
 #include <cmath>
 #include <vector>
 
-#include "GibbsDP.h"
+#include "scanner/RecordScanner.h"
 
 namespace {
 
 // Score rows computed on the spot, one block at a time.
 class LocalBlocks : public BlockSource {
 public:
-    LocalBlocks(const CGibbsDP& scanner, int n)
-        : m_scanner(scanner), m_n(n), m_rows(CGibbsDP::BlockRows(scanner.m_nMotifNum)),
+    LocalBlocks(const RecordScanner& scanner, int n)
+        : m_scanner(scanner), m_n(n), m_rows(RecordScanner::BlockRows(scanner.m_nMotifNum)),
           m_block(static_cast<size_t>(m_rows) * (2 * scanner.m_nMotifNum + 1)) {}
     ScoreBlock Get(int block) override {
         int first = block * m_rows;
-        m_scanner.CalScoreRows(first, std::min(m_rows, m_n - first), m_block.data());
+        m_scanner.ScoreRows(first, std::min(m_rows, m_n - first), m_block.data());
         ScoreBlock b;
         b.rows = m_block.data();
         return b;
@@ -36,7 +36,7 @@ public:
     void Done(int) override {}
 
 private:
-    const CGibbsDP& m_scanner;
+    const RecordScanner& m_scanner;
     int m_n;
     int m_rows;
     std::vector<double> m_block;
@@ -46,21 +46,21 @@ private:
 // decoding asks for them (forwards, then backwards).
 class RecomputedRows : public WindowRows {
 public:
-    RecomputedRows(const CGibbsDP& scanner, int start, int len)
-        : m_scanner(scanner), m_start(start), m_len(len), m_rows(CGibbsDP::BlockRows(scanner.m_nMotifNum)),
+    RecomputedRows(const RecordScanner& scanner, int start, int len)
+        : m_scanner(scanner), m_start(start), m_len(len), m_rows(RecordScanner::BlockRows(scanner.m_nMotifNum)),
           m_stride(2 * scanner.m_nMotifNum + 1), m_block(static_cast<size_t>(m_rows) * m_stride) {}
     const double* Row(int t) override {
         int b = t / m_rows;
         if (b != m_cached) {
             int first = b * m_rows;
-            m_scanner.CalScoreRows(m_start + first, std::min(m_rows, m_len - first), m_block.data());
+            m_scanner.ScoreRows(m_start + first, std::min(m_rows, m_len - first), m_block.data());
             m_cached = b;
         }
         return &m_block[static_cast<size_t>(t - m_cached * m_rows) * m_stride];
     }
 
 private:
-    const CGibbsDP& m_scanner;
+    const RecordScanner& m_scanner;
     int m_start, m_len, m_rows;
     size_t m_stride;
     std::vector<double> m_block;
@@ -69,7 +69,7 @@ private:
 
 }  // namespace
 
-void CGibbsDP::ApproxScanCurSeq(BlockSource* source) {
+void RecordScanner::FindModules(BlockSource* source) {
     int n = m_nSeqLen;
     if (n < 2) return;  // no window of a sequence this short can be weighed
     int K = m_nMotifNum;
@@ -144,10 +144,10 @@ void CGibbsDP::ApproxScanCurSeq(BlockSource* source) {
         if (i < farEnd) farV[i] = Vi;
     }
     if (blockIndex >= 0) source->Done(blockIndex);
-    MaximizeModule(choices, n);
+    TraceModulesBack(choices, n);
 }
 
-void CGibbsDP::MaximizeModule(const ModuleChoices& choices, int n) {
+void RecordScanner::TraceModulesBack(const ModuleChoices& choices, int n) {
     int a = std::min(m_nModuleLen, n);
     // score: the index of the window score of the last flagged row at or
     // before i.
@@ -165,7 +165,7 @@ void CGibbsDP::MaximizeModule(const ModuleChoices& choices, int n) {
         RecomputedRows rows(*this, start, a);
         ModuleResult module;
         double bgSum = 0.0;
-        CString sites = SampleSites(rows, i, a, module.sites, &bgSum);
+        CString sites = DecodeSites(rows, i, a, module.sites, &bgSum);
         if (sites.m_pBuf[0] != 'N') {
             module.start = start;
             module.score = choices.windowScores[score] - bgSum;

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "../base/Nucleotide.h"
-#include "GibbsDP.h"
+#include "base/Nucleotide.h"
+#include "scanner/RecordScanner.h"
 
 namespace {
 
@@ -25,12 +25,12 @@ private:
 
 }  // namespace
 
-CString CGibbsDP::SampleSites(const double* table, int end, int len, std::vector<SiteResult>& sites) const {
+CString RecordScanner::DecodeSites(const double* table, int end, int len, std::vector<SiteResult>& sites) const {
     TableRows rows(table, 2 * m_nMotifNum + 1);
-    return SampleSites(rows, end, len, sites);
+    return DecodeSites(rows, end, len, sites);
 }
 
-CString CGibbsDP::SampleSites(WindowRows& rows, int end, int len, std::vector<SiteResult>& sites,
+CString RecordScanner::DecodeSites(WindowRows& rows, int end, int len, std::vector<SiteResult>& sites,
                               double* bgSum) const {
     int K = m_nMotifNum;
     int s = end - len + 1;

@@ -3,18 +3,18 @@
 // the records it may draw (the maxRecords with the best module scores, and of
 // them only modules and sites) and counts the others; known regions for the
 // band under each record come from a BED file (--mark), read before the scan.
-#ifndef FEROLITH_OUTPUT_SVGWRITER_H
-#define FEROLITH_OUTPUT_SVGWRITER_H
+#ifndef FEROLITH_PICTURE_SVGWRITER_H
+#define FEROLITH_PICTURE_SVGWRITER_H
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "output/AtomicOutput.h"
-#include "output/MarkRegions.h"
+#include "io/AtomicOutput.h"
+#include "io/MarkRegions.h"
 #include "output/ResultWriter.h"
-#include "output/SvgPicture.h"
+#include "picture/SvgPicture.h"
 
 class SvgWriter : public ResultWriter {
 public:

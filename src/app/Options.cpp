@@ -1,4 +1,4 @@
-#include "InputParameter.h"
+#include "app/Options.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "LongOptions.h"
+#include "app/LongOptions.h"
 
 void PrintReadme() {
     static const char* const kLines[] = {
@@ -32,7 +32,7 @@ void PrintHelp() {
     printf("%s", LongOptionsHelp());
 }
 
-void SetDefaultParam(INPUTPARAMETER* param) {
+void SetDefaultParam(RunOptions* param) {
     param->bBothStrands = 1;
     param->strOutFile = "Output.txt";
     param->nMotifNum = 3;
@@ -42,7 +42,7 @@ void SetDefaultParam(INPUTPARAMETER* param) {
     param->dModuleRate = 0.0005;
 }
 
-void ParseInputParam(INPUTPARAMETER* param, int argc, char** argv) {
+void ParseInputParam(RunOptions* param, int argc, char** argv) {
     param->strCmdLine = "\n\nFerolith 1.0\n";
     // Long options and their values are read first; the historic reading
     // passes over them.
@@ -74,7 +74,7 @@ void ParseInputParam(INPUTPARAMETER* param, int argc, char** argv) {
     param->strCmdLine = param->strCmdLine + "\n\n";
 }
 
-int ValidateParam(const INPUTPARAMETER* param) {
+int ValidateParam(const RunOptions* param) {
     const char* message = nullptr;
     if (param->nMinWidth <= 4 || param->nMaxWidth > 40)
         message = "input motif width range error!";

@@ -1,5 +1,5 @@
 // Text, numbers, scale steps and mark styles of the module picture.
-#include "output/SvgDraw.h"
+#include "picture/SvgDraw.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,22 +1,22 @@
-// CGibbsDP: the scanner of one thread. It scans one record at a time
+// RecordScanner: the scanner of one thread. It scans one record at a time
 // against a read-only ScanModel that many scanners share: builds the
 // record's background model and position scores, finds the module windows
 // by a two-state best path over the module-model likelihood, decodes the
 // binding sites inside each window, and returns what it found as a
 // RecordResult. It writes no file; the run hands the result to the writers.
 //
-// The run computes score rows a block at a time (CalScoreRows) and never
-// holds a record's whole score table; CalLogPrPos, which fills a whole
+// The run computes score rows a block at a time (ScoreRows) and never
+// holds a record's whole score table; WholeScoreTable, which fills a whole
 // table, is the plain form the tests hold the blocks against.
-#ifndef FEROLITH_SCANNER_GIBBSDP_H
-#define FEROLITH_SCANNER_GIBBSDP_H
+#ifndef FEROLITH_SCANNER_RECORDSCANNER_H
+#define FEROLITH_SCANNER_RECORDSCANNER_H
 
 #include <string>
 #include <vector>
 
-#include "../base/CString.h"
-#include "RecordResult.h"
-#include "ScanModel.h"
+#include "base/CString.h"
+#include "scanner/RecordResult.h"
+#include "scanner/ScanModel.h"
 
 // The choice flag of every row of a sequence (1: the best path through the
 // row ends with a module window that ends there), one bit a row, and the
@@ -45,7 +45,7 @@ public:
 // rows first .. first + count - 1; strandTerms, when not null, holds for
 // every row and motif the strand sum LogSum(forward, reverse) + log w[k]
 // + log 0.5 (or SKIP_TERM), K numbers a row.
-// A strand sum the fold does not need (see CalStrandTerms).
+// A strand sum the fold does not need (see StrandTerms).
 const double SKIP_TERM = 1e300;
 
 struct ScoreBlock {
@@ -59,17 +59,17 @@ public:
     virtual void Done(int block) = 0;       // the block is no longer read
 };
 
-class CGibbsDP {
+class RecordScanner {
 public:
-    explicit CGibbsDP(const ScanModel& model);
-    CGibbsDP(const CGibbsDP&) = delete;
-    CGibbsDP& operator=(const CGibbsDP&) = delete;
+    explicit RecordScanner(const ScanModel& model);
+    RecordScanner(const RecordScanner&) = delete;
+    RecordScanner& operator=(const RecordScanner&) = delete;
 
     // Rows a block of score rows holds.
     static int BlockRows(int K);
 
     // Scans one record: takes over its letters, returns its findings.
-    RecordResult DataAugmentation(size_t index, std::string name, CString&& seq);
+    RecordResult ScanRecord(size_t index, std::string name, CString&& seq);
     // Scans the current record (SetSequence); source, when given, supplies
     // the score-row blocks of the forward pass.
     RecordResult ScanSequence(size_t index, std::string name, BlockSource* source = nullptr);
@@ -84,34 +84,34 @@ public:
     void PrepareLogBackground();
 
     // Position scores (ScoreTable.cpp)
-    void CalScoreRows(int first, int count, double* out) const;
-    void CalScoreRow(int i, double* row) const;
+    void ScoreRows(int first, int count, double* out) const;
+    void ScoreRow(int i, double* row) const;
     // The strand sums of rows first .. first + count - 1 (their score rows
     // in rows), K a row, with SKIP_TERM where the fold is sure to leave its
     // sum unchanged whatever the term.
-    void CalStrandTerms(const double* rows, int first, int count, double* out) const;
-    void CalLogPrPos(double* table, int n) const;
-    static double CalLogMotifPr(CString word, const double* matrix);
-    double CalLogBgPr(int start, int count, const double* table) const;
+    void StrandTerms(const double* rows, int first, int count, double* out) const;
+    void WholeScoreTable(double* table, int n) const;
+    static double LogMotifPr(CString word, const double* matrix);
+    double LogBackgroundPr(int start, int count, const double* table) const;
 
     // Module likelihood recursion (ModuleRecursion.cpp)
-    double CalModuleLogPr(int end, int len, const double* table, double* out) const;
+    double ModuleLogPr(int end, int len, const double* table, double* out) const;
     double FoldMotifTerms(const double* row, int t, double acc, const double* prefix, int mask) const;
     double FoldStrandTerms(const double* row, const double* terms, int t, double acc, const double* prefix,
                            int mask) const;
 
     // Segmentation (Segmentation.cpp)
-    void ApproxScanCurSeq(BlockSource* source = nullptr);
-    void MaximizeModule(const ModuleChoices& choices, int n);
+    void FindModules(BlockSource* source = nullptr);
+    void TraceModulesBack(const ModuleChoices& choices, int n);
 
     // Site decoding (SiteDecoding.cpp): the sites of the window of rows
     // end - len + 1 .. end, appended to sites in order of position; the
     // site string, or "NULL". bgSum, when given, receives the sum of the
     // window's background scores in row order.
-    CString SampleSites(WindowRows& rows, int end, int len, std::vector<SiteResult>& sites,
+    CString DecodeSites(WindowRows& rows, int end, int len, std::vector<SiteResult>& sites,
                         double* bgSum = nullptr) const;
     // The same over a table that holds the window's rows only.
-    CString SampleSites(const double* table, int end, int len, std::vector<SiteResult>& sites) const;
+    CString DecodeSites(const double* table, int end, int len, std::vector<SiteResult>& sites) const;
 
     const ScanModel& m_model;
     // The model's values under the names the stages use.

@@ -4,8 +4,8 @@
 // file and renames it over the target; without Commit the temporary file
 // is removed and an earlier target stays as it was. The name "-" means
 // standard output, written as it goes and flushed at the end.
-#ifndef FEROLITH_OUTPUT_ATOMICOUTPUT_H
-#define FEROLITH_OUTPUT_ATOMICOUTPUT_H
+#ifndef FEROLITH_IO_ATOMICOUTPUT_H
+#define FEROLITH_IO_ATOMICOUTPUT_H
 
 #include <cstdio>
 #include <string>

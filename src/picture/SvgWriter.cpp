@@ -1,5 +1,5 @@
 // Collecting the records to draw, and writing the picture at the end.
-#include "output/SvgWriter.h"
+#include "picture/SvgWriter.h"
 
 #include <algorithm>
 #include <cmath>

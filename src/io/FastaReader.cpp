@@ -1,4 +1,4 @@
-#include "FastaReader.h"
+#include "io/FastaReader.h"
 
 #include <array>
 #include <cstring>

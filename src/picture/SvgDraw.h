@@ -3,8 +3,8 @@
 // shortened to fit, its estimated width, numbers as the picture prints them,
 // the 1-2-5 steps of a scale, and the colour and shape of each matrix's
 // site marks (a colour-blind-safe palette, shapes once the colours run out).
-#ifndef FEROLITH_OUTPUT_SVGDRAW_H
-#define FEROLITH_OUTPUT_SVGDRAW_H
+#ifndef FEROLITH_PICTURE_SVGDRAW_H
+#define FEROLITH_PICTURE_SVGDRAW_H
 
 #include <cstddef>
 #include <string>

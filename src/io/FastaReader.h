@@ -6,8 +6,8 @@
 // header are dropped; a file without any header is one record with an
 // empty name. Lines may be of any length. A UTF-8 byte-order mark at the
 // start of the (decompressed) text is skipped.
-#ifndef FEROLITH_SCANNER_FASTAREADER_H
-#define FEROLITH_SCANNER_FASTAREADER_H
+#ifndef FEROLITH_IO_FASTAREADER_H
+#define FEROLITH_IO_FASTAREADER_H
 
 #include <climits>
 #include <cstddef>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../base/CString.h"
+#include "base/CString.h"
 class InputFile;
 
 class FastaReader {

@@ -1,10 +1,10 @@
 // The scanner's per-record pipeline: background model, forward pass and
 // best path, traceback and site decoding, giving the record's result.
-#include "GibbsDP.h"
+#include "scanner/RecordScanner.h"
 
 #include <utility>
 
-CGibbsDP::CGibbsDP(const ScanModel& model)
+RecordScanner::RecordScanner(const ScanModel& model)
     : m_model(model),
       m_nMotifNum(model.m_nMotifNum),
       m_nModuleLen(model.m_nModuleLen),
@@ -12,7 +12,7 @@ CGibbsDP::CGibbsDP(const ScanModel& model)
       m_dModuleRate(model.m_dModuleRate),
       m_pMotifWidth(model.m_motifWidth.data()) {}
 
-int CGibbsDP::BlockRows(int K) {
+int RecordScanner::BlockRows(int K) {
     // 256 rows, fewer when the matrices are many, so that a block stays
     // near 64 KB or less.
     int stride = 2 * K + 1;
@@ -22,19 +22,19 @@ int CGibbsDP::BlockRows(int K) {
     return rows;
 }
 
-void CGibbsDP::SetSequence(CString&& seq) {
+void RecordScanner::SetSequence(CString&& seq) {
     m_strSeq = std::move(seq);
     m_nSeqLen = m_strSeq.GetLength();
     BuildBackground();
     PrepareLogBackground();
 }
 
-CString CGibbsDP::TakeSequence() {
+CString RecordScanner::TakeSequence() {
     m_nSeqLen = 0;
     return std::move(m_strSeq);
 }
 
-RecordResult CGibbsDP::DataAugmentation(size_t index, std::string name, CString&& seq) {
+RecordResult RecordScanner::ScanRecord(size_t index, std::string name, CString&& seq) {
     SetSequence(std::move(seq));
     RecordResult result = ScanSequence(index, std::move(name));
     m_strSeq.Empty();
@@ -42,11 +42,11 @@ RecordResult CGibbsDP::DataAugmentation(size_t index, std::string name, CString&
     return result;
 }
 
-RecordResult CGibbsDP::ScanSequence(size_t index, std::string name, BlockSource* source) {
+RecordResult RecordScanner::ScanSequence(size_t index, std::string name, BlockSource* source) {
     m_result = RecordResult();
     m_result.index = index;
     m_result.name = std::move(name);
     m_result.length = m_nSeqLen;
-    ApproxScanCurSeq(source);
+    FindModules(source);
     return std::move(m_result);
 }

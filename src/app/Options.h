@@ -1,17 +1,17 @@
-// INPUTPARAMETER: the run parameters, filled with defaults and then from
+// RunOptions: the run parameters, filled with defaults and then from
 // the command line, validated, and handed to the run. An option of the
 // historic command line is the letter after one dash (-i, -o, -r, -K, -L,
 // -M, -x); the newer options are long words after two dashes, which the
 // historic reading never acts on, so every older command line keeps its
 // meaning.
-#ifndef FEROLITH_APP_INPUTPARAMETER_H
-#define FEROLITH_APP_INPUTPARAMETER_H
+#ifndef FEROLITH_APP_OPTIONS_H
+#define FEROLITH_APP_OPTIONS_H
 
 #include <string>
 
-#include "../base/CString.h"
+#include "base/CString.h"
 
-struct INPUTPARAMETER {
+struct RunOptions {
     CString strCmdLine;   // command-line echo, written at the head of the module file
     int bBothStrands;     // 1 both strands, 0 forward strand only (-r)
     CString strSeqFile;   // FASTA file (-i)
@@ -47,14 +47,14 @@ struct INPUTPARAMETER {
 void PrintReadme();
 // The usage text followed by the long options (--help).
 void PrintHelp();
-void SetDefaultParam(INPUTPARAMETER* param);
+void SetDefaultParam(RunOptions* param);
 // Applies the options and builds the echo. Throws when an option that takes
 // a value is the last word, or a long option is unknown or its value wrong.
-void ParseInputParam(INPUTPARAMETER* param, int argc, char** argv);
+void ParseInputParam(RunOptions* param, int argc, char** argv);
 // Checks the run parameters. Returns the exit status of a failed check
 // (after writing its message) or 0 when the run may go on.
-int ValidateParam(const INPUTPARAMETER* param);
+int ValidateParam(const RunOptions* param);
 // Runs one scan with the parameters.
-void RunVelmar(INPUTPARAMETER* param);
+void Run(RunOptions* param);
 
 #endif

@@ -5,14 +5,14 @@
 // windows as shaded boxes labelled with their scores, each site as a mark
 // above the axis (forward strand) or below it (reverse strand) coloured by
 // matrix, and a band of the known regions that fall on the record.
-#ifndef FEROLITH_OUTPUT_SVGPICTURE_H
-#define FEROLITH_OUTPUT_SVGPICTURE_H
+#ifndef FEROLITH_PICTURE_SVGPICTURE_H
+#define FEROLITH_PICTURE_SVGPICTURE_H
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "output/MarkRegions.h"
+#include "io/MarkRegions.h"
 
 struct PictureSite {
     int motif = 0;   // matrix index, from 0

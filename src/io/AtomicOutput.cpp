@@ -1,6 +1,6 @@
 // The temporary-file-and-rename output, and the check that no two outputs
 // of a run collide.
-#include "output/AtomicOutput.h"
+#include "io/AtomicOutput.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // OutputTarget: the check of a result file before a run and its opening
 // for appending during it, both needing the same write-only access.
-#include "OutputTarget.h"
+#include "io/OutputTarget.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

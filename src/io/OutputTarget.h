@@ -5,8 +5,8 @@
 // are refused, since appending to them loses or mixes up the results.
 // CheckAppendTarget tests before a run exactly what OpenForAppend needs
 // during it: opening for writing with every write at the end.
-#ifndef FEROLITH_OUTPUT_OUTPUTTARGET_H
-#define FEROLITH_OUTPUT_OUTPUTTARGET_H
+#ifndef FEROLITH_IO_OUTPUTTARGET_H
+#define FEROLITH_IO_OUTPUTTARGET_H
 
 #include <cstdio>
 #include <string>

@@ -2,14 +2,14 @@
 // coordinate system 1000 units wide (the viewBox); the picture then scales
 // to the width of the browser window. Text positions are computed from a
 // generous estimate of text widths, so labels do not run into each other.
-#include "output/SvgPicture.h"
+#include "picture/SvgPicture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "output/GenomeCoords.h"
-#include "output/SvgDraw.h"
+#include "picture/SvgDraw.h"
 
 using svg::Escape;
 using svg::Num;
