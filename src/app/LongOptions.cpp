@@ -1,6 +1,7 @@
 #include "app/LongOptions.h"
 
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,34 @@ void ParseShard(RunOptions* param, const std::string& value) {
     param->nShard = WholeNumber("--shard's I", value.substr(0, slash), 1, param->nShards);
 }
 
+// A number that is finite and at least 0, or an error naming the option.
+double NonNegativeNumber(const std::string& option, const std::string& value) {
+    char* end = nullptr;
+    errno = 0;
+    double v = strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v) || v < 0)
+        throw std::runtime_error(option + " must be a number of 0 or more, such as 1 or 0.01, not '" + value + "'");
+    return v;
+}
+
+// A whole number from low to high of the 64-bit range, or an error.
+unsigned long long Count(const std::string& option, const std::string& value, unsigned long long low,
+                         unsigned long long high) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = strtoull(value.c_str(), &end, 10);
+    if (value.empty() || value[0] == '-' || value[0] == '+' || *end != '\0' || errno != 0 || v < low || v > high)
+        throw std::runtime_error(option + " must be a whole number from " + std::to_string(low) + " to " +
+                                 std::to_string(high) + ", not '" + value + "'");
+    return v;
+}
+
+// A file name that is not empty, or an error naming the option.
+std::string FileName(const std::string& option, const std::string& value) {
+    if (value.empty()) throw std::runtime_error(option + " needs a file name ('-' for standard output)");
+    return value;
+}
+
 struct LongOption {
     const char* name;
     bool takesValue;
@@ -52,6 +81,14 @@ const LongOption kOptions[] = {
     {"mark", true, [](RunOptions* p, const std::string& v) { p->strMark = v; }},
     {"svg-max", true, [](RunOptions* p, const std::string& v) { p->nSvgMax = WholeNumber("--svg-max", v, 1, 100000); }},
     {"shard", true, ParseShard},
+    {"table", true, [](RunOptions* p, const std::string& v) { p->strTable = FileName("--table", v); }},
+    {"summary", true, [](RunOptions* p, const std::string& v) { p->strSummary = FileName("--summary", v); }},
+    {"max-evalue", true, [](RunOptions* p, const std::string& v) { p->dMaxEvalue = NonNegativeNumber("--max-evalue", v); }},
+    {"seed", true, [](RunOptions* p, const std::string& v) { p->nSeed = Count("--seed", v, 0, 18446744073709551615ULL); }},
+    {"search-space", true,
+     [](RunOptions* p, const std::string& v) {
+         p->dSearchSpace = static_cast<double>(Count("--search-space", v, 1, 1000000000000000ULL));
+     }},
 };
 
 const char kHelp[] =
@@ -68,6 +105,11 @@ const char kHelp[] =
     "\t--mark BEDFILE\tknown regions to draw in the picture\n"
     "\t--svg-max N\tat most N records in the picture (default 20)\n"
     "\t--ambiguous-as-n\tread every letter other than A, C, G, T as N\n"
+    "\t--table FILE\tthe modules as a tab-separated table with E-, p- and q-values ('-': standard output)\n"
+    "\t--summary FILE\tone tab-separated line a record: length, modules, the best module\n"
+    "\t--max-evalue E\tonly modules with E-value <= E in the table, tracks and picture\n"
+    "\t--seed N\tseed of the simulated background behind the E-values (default 1)\n"
+    "\t--search-space BASES\tthe bases E-values count over (default: the bases the run scans)\n"
     "\t--shard I/N\tscan only the records of shard I of N (balanced by bases)\n"
     "\t--help\t\tthis text\n"
     "\t--version\tthe version\n";

@@ -41,6 +41,11 @@ struct RunOptions {
     std::string strMark;           // --mark BEDFILE
     int nSvgMax = 20;              // --svg-max N
     int nShard = 0, nShards = 0;   // --shard I/N; 0/0: every record
+    std::string strTable;          // --table FILE
+    std::string strSummary;        // --summary FILE
+    double dMaxEvalue = -1;        // --max-evalue E; below 0: every module
+    unsigned long long nSeed = 1;  // --seed N
+    double dSearchSpace = 0;       // --search-space BASES; 0: the bases the run scans
 };
 
 // Writes the usage text to standard output.

@@ -18,6 +18,8 @@
 #include "output/BedWriter.h"
 #include "output/Gff3Writer.h"
 #include "output/ResultFiles.h"
+#include "output/SummaryWriter.h"
+#include "output/TableWriter.h"
 #include "picture/SvgWriter.h"
 #include "run/Progress.h"
 #include "run/RecordPipeline.h"
@@ -26,6 +28,7 @@
 #include "motifs/MotifFormat.h"
 #include "motifs/MotifSelection.h"
 #include "scanner/ScanModel.h"
+#include "significance/ModuleSignificance.h"
 
 namespace {
 
@@ -72,7 +75,7 @@ std::vector<MotifMatrix> ReadMatrices(const RunOptions& param) {
 
 void Run(RunOptions* param) {
     CheckOutputTargets({{"--bed", param->strBed}, {"--sites-bed", param->strSitesBed}, {"--gff", param->strGff},
-                        {"--svg", param->strSvg}});
+                        {"--svg", param->strSvg}, {"--table", param->strTable}, {"--summary", param->strSummary}});
     std::vector<MotifMatrix> matrices = ReadMatrices(*param);
     ScanModel model(matrices, param->nModuleLen, param->dModuleRate, param->bBothStrands);
     matrices.clear();
@@ -91,15 +94,41 @@ void Run(RunOptions* param) {
     FastaReader reader(seqFile);
     reader.SetAmbiguousAsN(param->bAmbiguousAsN != 0);
 
+    PipelineOptions options;
+    int cores = UsableCores();
+    options.threads = param->nThreads > 0 ? param->nThreads : cores;
+    options.helpers = std::min(options.threads, cores) - 1;
+
+    // The module table, the summary, the module tracks and the picture carry
+    // E-values; the sites track only needs them to apply --max-evalue.
+    std::unique_ptr<ModuleSignificance> significance;
+    const bool filterSites = !param->strSitesBed.empty() && param->dMaxEvalue >= 0;
+    if (!param->strTable.empty() || !param->strSummary.empty() || !param->strBed.empty() || !param->strGff.empty() ||
+        !param->strSvg.empty() || filterSites) {
+        SignificanceSettings settings;
+        settings.seed = param->nSeed;
+        settings.threads = options.threads;
+        settings.searchSpace = param->dSearchSpace;
+        significance = std::make_unique<ModuleSignificance>(model, settings);
+    }
+    SignificanceView view;
+    view.values = significance.get();
+    view.maxEvalue = param->dMaxEvalue;
+
     std::vector<std::unique_ptr<ResultWriter>> writers;
     writers.push_back(std::make_unique<ResultFiles>(Text(param->strOutFile)));
-    if (!param->strBed.empty()) writers.push_back(std::make_unique<BedWriter>(BedWriter::Kind::Modules, param->strBed));
+    if (!param->strBed.empty())
+        writers.push_back(std::make_unique<BedWriter>(BedWriter::Kind::Modules, param->strBed, view));
     if (!param->strSitesBed.empty())
-        writers.push_back(std::make_unique<BedWriter>(BedWriter::Kind::Sites, param->strSitesBed));
-    if (!param->strGff.empty()) writers.push_back(std::make_unique<Gff3Writer>(param->strGff));
+        writers.push_back(std::make_unique<BedWriter>(BedWriter::Kind::Sites, param->strSitesBed,
+                                                      filterSites ? view : SignificanceView()));
+    if (!param->strGff.empty()) writers.push_back(std::make_unique<Gff3Writer>(param->strGff, view));
     if (!param->strSvg.empty())
-        writers.push_back(std::make_unique<SvgWriter>(param->strSvg, static_cast<size_t>(param->nSvgMax), param->strMark));
-    else if (!param->strMark.empty())
+        writers.push_back(
+            std::make_unique<SvgWriter>(param->strSvg, static_cast<size_t>(param->nSvgMax), param->strMark, view));
+    if (!param->strTable.empty()) writers.push_back(std::make_unique<TableWriter>(param->strTable, view));
+    if (!param->strSummary.empty()) writers.push_back(std::make_unique<SummaryWriter>(param->strSummary, view));
+    if (param->strSvg.empty() && !param->strMark.empty())
         throw std::runtime_error("--mark draws known regions in the picture: give --svg FILE too");
     for (auto& w : writers) w->BeginRun(run);
 
@@ -107,10 +136,6 @@ void Run(RunOptions* param) {
     long long fileSize = stat(seqFile.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
     Progress progress(!param->bQuiet && isatty(STDERR_FILENO), fileSize);
 
-    PipelineOptions options;
-    int cores = UsableCores();
-    options.threads = param->nThreads > 0 ? param->nThreads : cores;
-    options.helpers = std::min(options.threads, cores) - 1;
     size_t index = 0;
     auto read = [&](std::string& name, CString& seq) {
         for (;;) {
@@ -120,10 +145,12 @@ void Run(RunOptions* param) {
         }
     };
     auto write = [&](const RecordResult& result) {
+        if (significance) significance->AddRecord(result);
         for (auto& w : writers) w->Record(result);
         progress.RecordDone(result.length);
     };
     ModuleScan(model, options, read, write);
     progress.Clear();
+    if (significance) significance->Finish();
     for (auto& w : writers) w->EndRun();
 }

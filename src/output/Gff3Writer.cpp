@@ -37,11 +37,13 @@ std::string GffAttributeValue(const std::string& value) { return Escape(value, K
 
 std::string GffSeqId(const std::string& seqid) { return Escape(seqid, KeepInSeqId); }
 
-Gff3Writer::Gff3Writer(const std::string& path) : m_path(path) {}
+Gff3Writer::Gff3Writer(const std::string& path, SignificanceView significance)
+    : m_path(path), m_significance(significance) {}
 
 void Gff3Writer::BeginRun(const RunInfo& run) {
     m_run = run;
     m_modules = 0;
+    m_pending.clear();
     m_out = std::make_unique<AtomicOutput>(m_path, "--gff");
     m_out->Write("##gff-version 3\n");
 }
@@ -54,12 +56,14 @@ void Gff3Writer::Record(const RecordResult& record) {
     if (!recordName.empty() && recordName[0] == '>') recordName.erase(0, 1);
     const std::string recordAttr = GffAttributeValue(recordName);
     for (const ModuleResult& module : record.modules) {
-        const std::string id = ModuleName(++m_modules);
+        Pending p;
+        p.number = m_modules++;
+        const std::string id = ModuleName(p.number + 1);
         const std::string score = Fixed6(module.score);
         GenomeInterval g = ModuleInterval(coords, module, m_run.moduleLen, record.length);
-        m_out->Printf("%s\tFerolith\tregulatory_region\t%lld\t%lld\t%s\t.\t.\tID=%s;Name=%s;score=%s;record=%s;sites=%s\n",
-                      seqid.c_str(), g.start + 1, g.end, score.c_str(), id.c_str(), id.c_str(), score.c_str(),
-                      recordAttr.c_str(), GffAttributeValue(SiteString(module)).c_str());
+        p.moduleLine = seqid + "\tFerolith\tregulatory_region\t" + std::to_string(g.start + 1) + "\t" +
+                       std::to_string(g.end) + "\t" + score + "\t.\t.\tID=" + id + ";Name=" + id + ";score=" + score +
+                       ";record=" + recordAttr + ";sites=" + GffAttributeValue(SiteString(module));
         int n = 0;
         for (const SiteResult& site : module.sites) {
             GenomeInterval s = SiteInterval(coords, site);
@@ -71,12 +75,24 @@ void Gff3Writer::Record(const RecordResult& record) {
                 !m_run.motifIds[site.motif].empty())
                 attrs += ";motif_id=" + GffAttributeValue(m_run.motifIds[site.motif]);
             attrs += ";probability=" + probability;
-            m_out->Printf("%s\tFerolith\tTF_binding_site\t%lld\t%lld\t%s\t%c\t.\t%s\n", seqid.c_str(), s.start + 1,
-                          s.end, probability.c_str(), coords.Strand(site.strand), attrs.c_str());
+            p.siteLines += seqid + "\tFerolith\tTF_binding_site\t" + std::to_string(s.start + 1) + "\t" +
+                           std::to_string(s.end) + "\t" + probability + "\t" + coords.Strand(site.strand) +
+                           "\t.\t" + attrs + "\n";
         }
+        if (m_significance.Present())
+            m_pending.push_back(std::move(p));
+        else
+            m_out->Write(p.moduleLine + "\n" + p.siteLines);
     }
 }
 
 void Gff3Writer::EndRun() {
-    if (m_out) m_out->Commit();
+    if (!m_out) return;
+    for (const Pending& p : m_pending) {
+        const size_t i = static_cast<size_t>(p.number);
+        if (!m_significance.Passes(i)) continue;
+        const ModuleSignificanceValues& v = m_significance.Module(i);
+        m_out->Write(p.moduleLine + ";evalue=" + v.eText + ";qvalue=" + v.qText + "\n" + p.siteLines);
+    }
+    m_out->Commit();
 }

@@ -167,7 +167,7 @@ std::vector<ScoreLabel> PlaceScores(const PictureRecord& rec, const Axis& axis, 
     std::vector<ScoreLabel> labels;
     unlabelled = 0;
     for (const PictureModule* m : order) {
-        const std::string text = svg::Score(m->score);
+        const std::string text = m->label.empty() ? svg::Score(m->score) : m->label;
         const double w = svg::TextWidth(text, kScoreFont);
         double cx = (axis.X(static_cast<double>(m->start)) + axis.X(static_cast<double>(m->end))) / 2;
         cx = std::min(std::max(cx, kLeft + w / 2), kRight - w / 2);

@@ -47,6 +47,7 @@ RecordResult RecordScanner::ScanSequence(size_t index, std::string name, BlockSo
     m_result.index = index;
     m_result.name = std::move(name);
     m_result.length = m_nSeqLen;
+    for (int j = 0; j < 20; j++) m_result.background[j] = m_dBackground[j];
     FindModules(source);
     return std::move(m_result);
 }
