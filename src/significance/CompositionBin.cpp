@@ -30,16 +30,15 @@ void RawChain(double h, double rho, double t[16]) {
     }
 }
 
-// The G+C share of the chain's stationary distribution.
-double StationaryGc(const double t[16]) {
-    double p[4] = {0.25, 0.25, 0.25, 0.25};
+// The chain's stationary base shares.
+void Stationary(const double t[16], double p[4]) {
+    for (int b = 0; b < 4; b++) p[b] = 0.25;
     for (int it = 0; it < 200; it++) {
         double q[4] = {0, 0, 0, 0};
         for (int a = 0; a < 4; a++)
             for (int b = 0; b < 4; b++) q[b] += p[a] * t[4 * a + b];
         for (int b = 0; b < 4; b++) p[b] = q[b];
     }
-    return p[1] + p[2];
 }
 
 }  // namespace
@@ -47,7 +46,7 @@ double StationaryGc(const double t[16]) {
 CompositionBin CompositionBin::FromBackground(const double* bg) {
     CompositionBin bin;
     double gc = bg[1] + bg[2];
-    bin.gcStep = RoundedStep(gc, 0.025, 8, 32, 20);
+    bin.gcStep = RoundedStep(gc, 0.05, 4, 16, 10);
     double cpg = bg[2] > 0 ? bg[4 + 4 * 1 + 2] / bg[2] : NAN;
     bin.cpgStep = RoundedStep(cpg, 0.25, 1, 5, 4);
     if (!std::isfinite(gc)) bin.cpgStep = 4;
@@ -56,22 +55,26 @@ CompositionBin CompositionBin::FromBackground(const double* bg) {
 
 std::string CompositionBin::Label() const {
     char buf[64];
-    snprintf(buf, sizeof buf, "gc%.3f_cpg%.2f", GcShare(), CpgRatio());
+    snprintf(buf, sizeof buf, "gc%.2f_cpg%.2f", GcShare(), CpgRatio());
     return buf;
 }
 
 void CompositionBin::Chain(double t[16]) const {
-    // The share h before the CpG weight is tuned so that the chain's own
-    // G+C share is the bin's.
-    const double target = GcShare(), rho = CpgRatio();
-    double h = target;
-    for (int it = 0; it < 30; it++) {
-        RawChain(h, rho, t);
-        h += target - StationaryGc(t);
+    // The share h and the CpG weight w are tuned so that the chain's own
+    // G+C share and CpG ratio (how often G follows C, over G's share) are
+    // the bin's, as a record's would be measured.
+    const double target = GcShare(), ratio = CpgRatio();
+    double h = target, w = ratio;
+    for (int it = 0; it < 60; it++) {
+        RawChain(h, w, t);
+        double p[4];
+        Stationary(t, p);
+        h += target - (p[1] + p[2]);
         if (h < 0.01) h = 0.01;
         if (h > 0.99) h = 0.99;
+        w *= ratio / (t[4 * 1 + 2] / p[2]);
     }
-    RawChain(h, rho, t);
+    RawChain(h, w, t);
 }
 
 CString CompositionBin::Draw(uint64_t seed, int length) const {

@@ -1,6 +1,6 @@
 // CompositionBin: the class of base composition a record's background
 // model falls in, by a fixed rule that looks at that model alone: its G+C
-// share rounded to a step of 0.025 (from 0.2 to 0.8) and its CpG ratio
+// share rounded to a step of 0.05 (from 0.2 to 0.8) and its CpG ratio
 // (how often G follows C, over G's share) rounded to a step of 0.25 (from
 // 0.25 to 1.25). Records of one bin are judged against one simulated
 // background, a first-order chain of the bin's G+C share and CpG ratio,
@@ -14,7 +14,7 @@
 #include "base/CString.h"
 
 struct CompositionBin {
-    int gcStep = 20;   // G+C share = gcStep x 0.025
+    int gcStep = 10;   // G+C share = gcStep x 0.05
     int cpgStep = 4;   // CpG ratio = cpgStep x 0.25
 
     // The bin of a background model as the scanner learns it: base shares
@@ -23,11 +23,11 @@ struct CompositionBin {
     // record) goes to the middle bin (G+C 0.5, CpG ratio 1).
     static CompositionBin FromBackground(const double* background);
 
-    double GcShare() const { return gcStep * 0.025; }
+    double GcShare() const { return gcStep * 0.05; }
     double CpgRatio() const { return cpgStep * 0.25; }
     // A number that names the bin, the same in every run.
     int Id() const { return gcStep * 16 + cpgStep; }
-    // "gc0.425_cpg1.00", for messages and tests.
+    // "gc0.45_cpg1.00", for messages and tests.
     std::string Label() const;
 
     // The bin's chain: transition probabilities (row a: the next base b

@@ -79,7 +79,7 @@ std::map<int, NullDistribution> SimulateNulls(const ScanModel& model, const std:
         // A second round for the bins whose tail is still thin.
         std::vector<size_t> thin;
         for (size_t b : todo)
-            if (scores[b].size() < static_cast<size_t>(NullDistribution::kTailPoints)) thin.push_back(b);
+            if (scores[b].size() < static_cast<size_t>(settings.enoughModules)) thin.push_back(b);
         todo.swap(thin);
         from = to;
         to = settings.maxPieces;
