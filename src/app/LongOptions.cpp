@@ -30,6 +30,13 @@ void ParseShard(RunOptions& options, const std::string& value) {
     options.shard = WholeNumber("--shard's I", value.substr(0, slash), 1, options.shardCount);
 }
 
+// One list picks the matrices: a second would silently replace the first.
+void SetMotifIds(RunOptions& options, const std::string& value) {
+    if (!options.motifIds.empty())
+        throw std::runtime_error("--motif-ids is given twice: list every matrix in one --motif-ids (A,B,C)");
+    options.motifIds = value;
+}
+
 struct LongOption {
     const char* name;
     bool takesValue;
@@ -43,7 +50,7 @@ const LongOption kOptions[] = {
     {"version", false, [](RunOptions& p, const std::string&) { p.version = true; }},
     {"ambiguous-as-n", false, [](RunOptions& p, const std::string&) { p.ambiguousAsN = true; }},
     {"motifs", true, [](RunOptions& p, const std::string& v) { p.motifs = v; }},
-    {"motif-ids", true, [](RunOptions& p, const std::string& v) { p.motifIds = v; }},
+    {"motif-ids", true, SetMotifIds},
     {"motif-format", true, [](RunOptions& p, const std::string& v) { p.motifFormat = v; }},
     {"bed", true, [](RunOptions& p, const std::string& v) { p.bed = v; }},
     {"sites-bed", true, [](RunOptions& p, const std::string& v) { p.sitesBed = v; }},
@@ -80,6 +87,7 @@ std::vector<bool> ApplyLongOptions(RunOptions& options, int argc, char** argv) {
         } else if (!option->takesValue && inlineValue) {
             throw std::runtime_error("option --" + name + " takes no value");
         }
+        if (option->takesValue && value.empty()) throw std::runtime_error("option --" + name + " has an empty value");
         option->apply(options, value);
     }
     return isLong;

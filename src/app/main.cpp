@@ -28,11 +28,17 @@ int main(int argc, char** argv) {
     try {
         RunOptions options = ParseCommandLine(argc, argv);
         if (options.help || options.version) {
+            errno = 0;
             if (options.help)
                 PrintHelp();
             else
                 printf("Ferolith 1.0\n");
-            return StdoutWritten() ? 0 : 1;
+            if (!StdoutWritten()) {
+                fprintf(stderr, "Ferolith: can't write the %s: %s\n", options.help ? "help" : "version",
+                        errno ? strerror(errno) : "write error");
+                return 1;
+            }
+            return 0;
         }
         CheckOptions(options);
         Run(options);
