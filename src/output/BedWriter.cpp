@@ -46,7 +46,7 @@ void BedWriter::Record(const RecordResult& record) {
         const std::string name = ModuleName(number + 1);
         std::string lines;
         if (m_kind == Kind::Modules) {
-            GenomeInterval g = ModuleInterval(coords, module, m_run.moduleLen, record.length);
+            GenomeInterval g = ModuleInterval(coords, module);
             lines = Line("%s\t%lld\t%lld\t%s\t%d\t.\t%s\t%s", chrom.c_str(), g.start, g.end, name.c_str(),
                          ModuleBedScore(module.score), Fixed6(module.score).c_str(), SiteString(module).c_str());
             if (!m_significance.Present()) lines += "\n";

@@ -60,7 +60,7 @@ void Gff3Writer::Record(const RecordResult& record) {
         p.number = m_modules++;
         const std::string id = ModuleName(p.number + 1);
         const std::string score = Fixed6(module.score);
-        GenomeInterval g = ModuleInterval(coords, module, m_run.moduleLen, record.length);
+        GenomeInterval g = ModuleInterval(coords, module);
         p.moduleLine = seqid + "\tFerolith\tregulatory_region\t" + std::to_string(g.start + 1) + "\t" +
                        std::to_string(g.end) + "\t" + score + "\t.\t.\tID=" + id + ";Name=" + id + ";score=" + score +
                        ";record=" + recordAttr + ";sites=" + GffAttributeValue(SiteString(module));

@@ -10,8 +10,7 @@
 SummaryWriter::SummaryWriter(const std::string& path, SignificanceView significance)
     : m_path(path), m_significance(significance) {}
 
-void SummaryWriter::BeginRun(const RunInfo& run) {
-    m_moduleLen = run.moduleLen;
+void SummaryWriter::BeginRun(const RunInfo&) {
     m_modules = 0;
     m_lines.clear();
     m_out = std::make_unique<AtomicOutput>(m_path, "--summary");
@@ -30,7 +29,7 @@ void SummaryWriter::Record(const RecordResult& record) {
     }
     if (best) {
         line.text += "\t" + Fixed6(best->score) + "\t" + std::to_string(best->start) + "\t" +
-                     std::to_string(best->start + std::min(m_moduleLen, record.length));
+                     std::to_string(static_cast<long long>(best->start) + best->length);
     } else {
         line.text += "\t\t\t";
     }

@@ -36,7 +36,6 @@ private:
     };
     std::string m_path;
     SignificanceView m_significance;
-    long long m_moduleLen = 200;
     long long m_modules = 0;  // modules of the records so far
     std::unique_ptr<AtomicOutput> m_out;
     std::vector<Line> m_lines;

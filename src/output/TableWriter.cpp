@@ -49,12 +49,12 @@ void TableWriter::Record(const RecordResult& record) {
     const std::string word = TableField(RecordFirstWord(record.name));
     for (const ModuleResult& module : record.modules) {
         Row row;
-        const long long end = module.start + std::min<long long>(m_run.moduleLen, record.length);
+        const long long end = static_cast<long long>(module.start) + module.length;
         row.before = word + "\t" + std::to_string(module.start) + "\t" + std::to_string(end) + "\t" +
                      Fixed6(module.score);
         row.after = TableField(SiteString(module)) + "\t" + SiteNames(m_run, module);
         if (coords.FromRange()) {
-            GenomeInterval g = ModuleInterval(coords, module, m_run.moduleLen, record.length);
+            GenomeInterval g = ModuleInterval(coords, module);
             row.after += "\t" + TableField(coords.Chrom()) + "\t" + std::to_string(g.start) + "\t" + std::to_string(g.end);
         } else {
             row.after += "\t\t\t";

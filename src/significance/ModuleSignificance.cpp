@@ -51,7 +51,7 @@ void ModuleSignificance::Finish() {
     ns.threads = m_settings.threads;
     m_nulls = SimulateNulls(m_model, bins, ns);
 
-    const double L = m_model.m_nModuleLen;
+    const double L = m_model.moduleLen;
     m_values.assign(m_scores.size(), ModuleSignificanceValues());
     std::vector<double> printedE(m_scores.size());
     for (size_t i = 0; i < m_scores.size(); i++) {
