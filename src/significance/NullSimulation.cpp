@@ -1,5 +1,4 @@
-// Drawing and scanning the pieces of simulated background, in rounds that
-// end the same way whatever the number of threads.
+// Drawing and scanning the pieces of simulated background.
 #include "significance/NullSimulation.h"
 
 #include <algorithm>
@@ -62,31 +61,14 @@ uint64_t PieceSeed(uint64_t seed, const CompositionBin& bin, int piece) {
 
 std::map<int, NullDistribution> SimulateNulls(const ScanModel& model, const std::vector<CompositionBin>& bins,
                                               const NullSettings& settings) {
-    std::vector<std::vector<double>> scores(bins.size());
-    std::vector<int> pieceCount(bins.size(), 0);
-    std::vector<size_t> todo;
-    for (size_t b = 0; b < bins.size(); b++) todo.push_back(b);
-    int from = 0, to = settings.minPieces;
-    while (!todo.empty() && from < to) {
-        std::vector<Piece> pieces;
-        for (size_t b : todo)
-            for (int i = from; i < to; i++) pieces.push_back(Piece{b, i, {}});
-        ScanPieces(model, bins, settings, pieces);
-        for (Piece& p : pieces) {
-            scores[p.bin].insert(scores[p.bin].end(), p.scores.begin(), p.scores.end());
-            pieceCount[p.bin]++;
-        }
-        // A second round for the bins whose tail is still thin.
-        std::vector<size_t> thin;
-        for (size_t b : todo)
-            if (scores[b].size() < static_cast<size_t>(settings.enoughModules)) thin.push_back(b);
-        todo.swap(thin);
-        from = to;
-        to = settings.maxPieces;
-    }
-    std::map<int, NullDistribution> nulls;
+    std::vector<Piece> pieces;
     for (size_t b = 0; b < bins.size(); b++)
-        nulls.emplace(bins[b].Id(), NullDistribution(std::move(scores[b]),
-                                                     static_cast<double>(pieceCount[b]) * settings.pieceBases));
+        for (int i = 0; i < settings.pieces; i++) pieces.push_back(Piece{b, i, {}});
+    ScanPieces(model, bins, settings, pieces);
+    std::vector<std::vector<double>> scores(bins.size());
+    for (Piece& p : pieces) scores[p.bin].insert(scores[p.bin].end(), p.scores.begin(), p.scores.end());
+    std::map<int, NullDistribution> nulls;
+    const double bases = static_cast<double>(settings.pieces) * settings.pieceBases;
+    for (size_t b = 0; b < bins.size(); b++) nulls.emplace(bins[b].Id(), NullDistribution(std::move(scores[b]), bases));
     return nulls;
 }

@@ -2,9 +2,8 @@
 // each from background-only DNA drawn from the bin's chain and scanned by
 // the run's own scanner (same matrices, L, x and strands). What a bin's
 // null holds depends only on the bin, the scan model and the seed: its DNA
-// comes in pieces of pieceBases, piece i drawn with a seed made from
-// (seed, bin, i); minPieces are scanned, and maxPieces when the first
-// ones hold fewer than enoughModules modules. The pieces are scanned
+// comes in `pieces` pieces of pieceBases, piece i drawn with a seed made
+// from (seed, bin, i). The pieces are scanned
 // by several threads at once, each with its own scanner; which thread
 // scans which piece changes nothing.
 #ifndef FEROLITH_SIGNIFICANCE_NULLSIMULATION_H
@@ -22,9 +21,7 @@ struct NullSettings {
     uint64_t seed = 1;
     int threads = 1;
     int pieceBases = 100000;
-    int minPieces = 10;
-    int maxPieces = 20;
-    int enoughModules = 50;
+    int pieces = 10;
 };
 
 // The seed of piece `piece` of bin `bin`'s background.
