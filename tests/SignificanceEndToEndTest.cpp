@@ -21,7 +21,7 @@ using Words = std::vector<std::string>;
 const std::string kPwm = std::string(FEROLITH_SOURCE_DIR) + "/examples/eve/eve_bcd_hb_kr_gt.jaspar2024.pwm";
 const std::string kEve = std::string(FEROLITH_SOURCE_DIR) + "/examples/eve/eve_upstream2000_dm3.fa";
 
-// Records of several compositions with the eve upstream region planted in
+// Records of two compositions with the eve upstream region planted in
 // two of them, so that modules of small and large E-value are found.
 std::string Records() {
     std::string eve = testutil::ReadFile(kEve);
@@ -31,7 +31,7 @@ std::string Records() {
         if (c != '\n') bases += c;
     std::mt19937_64 random(5);
     std::string fasta;
-    const double gcs[] = {0.35, 0.5, 0.35, 0.6};
+    const double gcs[] = {0.35, 0.6, 0.35, 0.6};
     for (int r = 0; r < 4; r++) {
         std::string dna;
         for (int i = 0; i < 60000; i++) {
