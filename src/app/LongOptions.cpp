@@ -42,6 +42,7 @@ const LongOption kOptions[] = {
     {"help", false, [](RunOptions* p, const std::string&) { p->bHelp = 1; }},
     {"version", false, [](RunOptions* p, const std::string&) { p->bVersion = 1; }},
     {"ambiguous-as-n", false, [](RunOptions* p, const std::string&) { p->bAmbiguousAsN = 1; }},
+    {"mask-lowercase", false, [](RunOptions* p, const std::string&) { p->bMaskLowercase = 1; }},
     {"motifs", true, [](RunOptions* p, const std::string& v) { p->strMotifs = v; }},
     {"motif-ids", true, [](RunOptions* p, const std::string& v) { p->strMotifIds = v; }},
     {"motif-format", true, [](RunOptions* p, const std::string& v) { p->strMotifFormat = v; }},
@@ -68,6 +69,7 @@ const char kHelp[] =
     "\t--mark BEDFILE\tknown regions to draw in the picture\n"
     "\t--svg-max N\tat most N records in the picture (default 20)\n"
     "\t--ambiguous-as-n\tread every letter other than A, C, G, T as N\n"
+    "\t--mask-lowercase\tread lower-case (soft-masked) letters as N\n"
     "\t--shard I/N\tscan only the records of shard I of N (balanced by bases)\n"
     "\t--help\t\tthis text\n"
     "\t--version\tthe version\n";

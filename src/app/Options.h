@@ -31,6 +31,7 @@ struct RunOptions {
     int bHelp = 0;                 // --help
     int bVersion = 0;              // --version
     int bAmbiguousAsN = 0;         // --ambiguous-as-n
+    int bMaskLowercase = 0;        // --mask-lowercase
     std::string strMotifs;         // --motifs FILE
     std::string strMotifIds;       // --motif-ids LIST
     std::string strMotifFormat;    // --motif-format NAME

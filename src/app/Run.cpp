@@ -90,6 +90,7 @@ void Run(RunOptions* param) {
     RecordSelection selection(seqFile, param->nShard, param->nShards);
     FastaReader reader(seqFile);
     reader.SetAmbiguousAsN(param->bAmbiguousAsN != 0);
+    reader.SetMaskLowercase(param->bMaskLowercase != 0);
 
     std::vector<std::unique_ptr<ResultWriter>> writers;
     writers.push_back(std::make_unique<ResultFiles>(Text(param->strOutFile)));
