@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -49,8 +50,11 @@ std::vector<MotifMatrix> ReadMatrices(const RunOptions& param) {
         if (!pwm.empty())
             throw std::runtime_error("-M and --motifs both give the matrices: use one of them");
         MotifFormat format = param.strMotifFormat.empty() ? MotifFormat::Auto : ParseMotifFormat(param.strMotifFormat);
+        std::vector<std::string> notes;
         std::vector<MotifMatrix> used =
-            SelectMotifs(ReadMotifCollection(param.strMotifs, format), param.strMotifIds, param.strMotifs);
+            SelectMotifs(ReadMotifCollection(param.strMotifs, format), param.strMotifIds, param.strMotifs, &notes);
+        if (!param.bQuiet)
+            for (const std::string& note : notes) fprintf(stderr, "Ferolith: %s\n", note.c_str());
         int K = static_cast<int>(used.size());
         if (param.bMotifNumGiven && K != param.nMotifNum)
             throw std::runtime_error("--motifs gives " + std::to_string(K) + (K == 1 ? " matrix" : " matrices") +
