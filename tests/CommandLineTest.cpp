@@ -1,6 +1,7 @@
 // The command line as a user meets it, on the built binary: option values
 // that are refused before anything is written (an empty value, --motif-ids
-// twice), the help.
+// twice); the help, and every long option in the help, the manual page and
+// the shell completion.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "RunBinary.h"
+#include "app/LongOptions.h"
 #include "TestUtil.h"
 
 namespace {
@@ -83,6 +85,52 @@ TEST_F(CommandLine, MotifIdsTwiceWithMotifs) {
                                  "-o", "ex"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Ferolith: --motif-ids is given twice: list every matrix in one --motif-ids (A,B,C)\n");
+}
+
+// -h alone and --help print the same help, to standard output, with the
+// program's name without its folder, in 80 columns.
+TEST_F(CommandLine, Help) {
+    testutil::RunResult help = Run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("Ferolith 1.0: ", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("\nUsage: Ferolith -i "), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find("./Ferolith"), std::string::npos);
+    for (const char* text : {"(default 200)", "0.0005", "0.005 to 0.01", "Choosing L and x",
+                             "PREFIX_module.txt", "(default prefix Output.txt)", "(default 20)"})
+        EXPECT_NE(help.out.find(text), std::string::npos) << text;
+    size_t start = 0;
+    for (size_t end; (end = help.out.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 80u) << help.out.substr(start, end - start);
+    testutil::RunResult h = Run({"-h"});
+    EXPECT_EQ(h.status, 0);
+    EXPECT_EQ(h.out, help.out);
+}
+
+// -h among other words keeps its historic meaning: it is passed over.
+TEST_F(CommandLine, DashHWithOtherWordsIsPassedOver) {
+    testutil::RunResult r = Run({"-h", "-i", "seq.fa", "-M", "pwm.txt", "-K", "2", "-L", "14", "-o", "h", "--quiet"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    std::string golden = testutil::ReadFile((kSourceDir / "tests" / "golden" / "minimal" / "ex_module.txt").string());
+    EXPECT_EQ(testutil::AfterEcho(testutil::ReadFile(m_dir.Path("h_module.txt"))), testutil::AfterEcho(golden));
+}
+
+// Every long option the program reads is in the help, the manual page and
+// the shell completion, which knows whether it takes a value.
+TEST(CommandLineDocs, EveryLongOptionIsDocumented) {
+    testutil::TempDir dir;
+    std::string help = testutil::RunInFolder(FEROLITH_BINARY, {"--help"}, dir).out;
+    std::string man = testutil::ReadFile((kSourceDir / "docs" / "ferolith.1").string());
+    std::string completion = testutil::ReadFile((kSourceDir / "docs" / "ferolith-completion.bash").string());
+    for (const auto& [name, takesValue] : LongOptionNames()) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(help.find(" --" + name + " "), std::string::npos);
+        std::string manName;
+        for (char c : name) manName += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(man.find("\\-\\-" + manName + (takesValue ? " " : "")), std::string::npos);
+        EXPECT_NE(completion.find("\n    --" + name + (takesValue ? ":" : "\n")), std::string::npos);
+    }
 }
 
 }  // namespace

@@ -406,7 +406,8 @@ Words Without(const Words& args, const std::string& option) {
 std::vector<ErrorCase> ErrorCases() {
     std::vector<ErrorCase> cases = {
         {"NoSequenceFile", Without(kMinimalArgs, "-i"), {"-i"}},
-        {"SingleWordIsNoUsageRequest", {"-h"}, {"-i"}},
+        // Only -h itself asks for the help.
+        {"SingleWordIsNoUsageRequest", {"-help"}, {"-i"}},
         {"SequenceFileMissing", Replace(kMinimalArgs, "-i", "missing.fa"), {"missing.fa", "No such file or directory"}},
         {"RateAboveOne", Concat(kMinimalArgs, {"-x", "1.5"}), {"-x"}},
         {"RateBelowZero", Concat(kMinimalArgs, {"-x", "-0.1"}), {"-x"}},

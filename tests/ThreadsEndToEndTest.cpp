@@ -162,9 +162,6 @@ TEST_F(Threads, LongOptions) {
             EXPECT_EQ(r.err, "");
         }
     }
-    // --help begins with the usage text.
-    testutil::RunResult help = Run({"--help"});
-    EXPECT_EQ(help.out.rfind("\n******************************\n   Ferolith 1.0 \n", 0), 0u);
 }
 
 TEST_F(Threads, ProgressLineOnATerminalOnly) {

@@ -27,10 +27,13 @@ int main(int argc, char** argv) {
     }
     try {
         RunOptions options = ParseCommandLine(argc, argv);
+        // -h as the one argument asks for the help; elsewhere on the command
+        // line the historic reading passes over it, as it always has.
+        if (argc == 2 && strcmp(argv[1], "-h") == 0) options.help = true;
         if (options.help || options.version) {
             errno = 0;
             if (options.help)
-                PrintHelp();
+                PrintHelp(argv[0]);
             else
                 printf("Ferolith 1.0\n");
             if (!StdoutWritten()) {
