@@ -70,8 +70,8 @@ RunSummary Run(const RunOptions& options) {
     run.moduleLen = options.moduleLength;
     run.bothStrands = options.bothStrands;
     for (int k = 0; k < model.K(); k++) {
-        run.motifIds.push_back(model.m_motifId[k]);
-        run.motifNames.push_back(model.m_motifName[k].empty() ? std::to_string(k + 1) : model.m_motifName[k]);
+        run.motifIds.push_back(model.motifId[k]);
+        run.motifNames.push_back(model.motifName[k].empty() ? std::to_string(k + 1) : model.motifName[k]);
     }
 
     std::string seqFile = options.sequenceFile;
