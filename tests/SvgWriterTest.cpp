@@ -287,7 +287,8 @@ std::vector<TextBox> TextBoxes(const std::string& svg) {
 
 TEST(SvgWriter, CrowdedLongRecordsHaveNoOverlappingOrCutText) {
     // 80 modules on a 5 Mb record, in clusters and alone, with sites on both
-    // strands, scores of every width; a second record with known regions.
+    // strands, scores of every width, and crowded known regions; alone and
+    // after the eve record.
     std::vector<ModuleResult> modules;
     for (int i = 0; i < 80; i++) {
         const int start = i < 40 ? 100000 + i * 900 : i < 60 ? 2500000 + (i - 40) * 5000 : 60000 * (i - 59);
@@ -296,8 +297,17 @@ TEST(SvgWriter, CrowdedLongRecordsHaveNoOverlappingOrCutText) {
     }
     const RecordResult crowded = Record(0, ">chr3R_part chr3R:1-5000000", 5000000, modules);
     const RecordResult eve = EveRecord();
+    // Known regions with names, crowded too.
+    TempDir dir;
+    std::string bed = "chr2R\t5865266\t5865750\teve_stripe2\n";
+    for (int i = 0; i < 60; i++) {
+        bed += "chr3R\t" + std::to_string(100000 + i * 700) + "\t" + std::to_string(100500 + i * 700) +
+               "\tenhancer_" + std::to_string(i) + "\n";
+    }
+    WriteFile(dir.Path("known.bed"), bed);
     for (const auto& records : {std::vector<RecordResult>{crowded}, std::vector<RecordResult>{eve, crowded}}) {
-        const std::string svg = Draw(EveRun(), records);
+        const std::string svg = ReadFile(svgtest::DrawTo(dir, EveRun(), records, SvgWriter::kDefaultMaxRecords,
+                                                         dir.Path("known.bed")));
         const std::vector<TextBox> boxes = TextBoxes(svg);
         ASSERT_GT(boxes.size(), 20u);
         for (size_t i = 0; i < boxes.size(); i++) {
