@@ -93,7 +93,7 @@ void Gff3Writer::Record(const RecordResult& record) {
     for (const ModuleResult& module : record.modules) {
         const std::string id = ModuleName(++m_modules);
         const std::string score = Fixed6(module.score);
-        GenomeInterval g = ModuleInterval(coords, module, m_run.moduleLen, record.length);
+        GenomeInterval g = ModuleInterval(coords, module);
         snprintf(buf, sizeof buf, "\tFerolith\tregulatory_region\t%lld\t%lld\t", g.start + 1, g.end);
         lines += seqid + buf + score + "\t.\t.\tID=" + id + ";Name=" + id + ";score=" + score + recordAttr +
                  ";sites=" + GffAttributeValue(SiteString(module)) + "\n";
