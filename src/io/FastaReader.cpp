@@ -1,9 +1,10 @@
+// Reading FASTA records from the buffered input: headers, letters through
+// the letter table the switches choose, and the bound on a record's length.
 #include "io/FastaReader.h"
 
 #include <array>
 #include <cstring>
 #include <stdexcept>
-
 
 namespace {
 
