@@ -72,6 +72,7 @@ const LongOption kOptions[] = {
     {"help", false, [](RunOptions& p, const std::string&) { p.help = true; }},
     {"version", false, [](RunOptions& p, const std::string&) { p.version = true; }},
     {"ambiguous-as-n", false, [](RunOptions& p, const std::string&) { p.ambiguousAsN = true; }},
+    {"mask-lowercase", false, [](RunOptions& p, const std::string&) { p.maskLowercase = true; }},
     {"motifs", true, [](RunOptions& p, const std::string& v) { p.motifs = v; }},
     {"motif-ids", true, SetMotifIds},
     {"motif-format", true, [](RunOptions& p, const std::string& v) { p.motifFormat = v; }},
@@ -93,6 +94,12 @@ const LongOption kOptions[] = {
 };
 
 }  // namespace
+
+std::vector<std::pair<std::string, bool>> LongOptionNames() {
+    std::vector<std::pair<std::string, bool>> names;
+    for (const LongOption& o : kOptions) names.emplace_back(o.name, o.takesValue);
+    return names;
+}
 
 std::vector<bool> ApplyLongOptions(RunOptions& options, int argc, char** argv) {
     std::vector<bool> isLong(argc, false);

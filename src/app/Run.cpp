@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
+#include "app/Run.h"
 #include "app/RecordSelection.h"
 #include "io/AtomicOutput.h"
 #include "output/BedWriter.h"
@@ -47,8 +49,11 @@ int UsableCores() {
 std::vector<MotifMatrix> ReadMatrices(const RunOptions& options) {
     if (!options.motifs.empty()) {
         MotifFormat format = options.motifFormat.empty() ? MotifFormat::Auto : ParseMotifFormat(options.motifFormat);
+        std::vector<std::string> notes;
         std::vector<MotifMatrix> used =
-            SelectMotifs(ReadMotifCollection(options.motifs, format), options.motifIds, options.motifs);
+            SelectMotifs(ReadMotifCollection(options.motifs, format), options.motifIds, options.motifs, &notes);
+        if (!options.quiet)
+            for (const std::string& note : notes) fprintf(stderr, "Ferolith: %s\n", note.c_str());
         CheckOptions(options, static_cast<int>(used.size()));
         return used;
     }
@@ -59,7 +64,8 @@ std::vector<MotifMatrix> ReadMatrices(const RunOptions& options) {
 
 }  // namespace
 
-void Run(const RunOptions& options) {
+RunSummary Run(const RunOptions& options) {
+    const auto start = std::chrono::steady_clock::now();
     CheckOutputTargets({{"--bed", options.bed}, {"--sites-bed", options.sitesBed}, {"--gff", options.gff},
                         {"--svg", options.svg}, {"--table", options.table}, {"--summary", options.summary}});
     std::vector<MotifMatrix> matrices = ReadMatrices(options);
@@ -79,6 +85,7 @@ void Run(const RunOptions& options) {
     RecordSelection selection(seqFile, options.shard, options.shardCount);
     FastaReader reader(seqFile);
     reader.SetAmbiguousAsN(options.ambiguousAsN);
+    reader.SetMaskLowercase(options.maskLowercase);
 
     PipelineOptions pipeline;
     int cores = UsableCores();
@@ -128,13 +135,20 @@ void Run(const RunOptions& options) {
             if (selection.Take(index++)) return true;
         }
     };
+    RunSummary summary;
+    summary.matrices = model.K();
     auto write = [&](const RecordResult& result) {
         if (significance) significance->AddRecord(result);
         for (auto& w : writers) w->Record(result);
+        summary.records++;
+        summary.bases += result.length;
+        summary.modules += result.windows;
         progress.RecordDone(result.length);
     };
     ModuleScan(model, pipeline, read, write);
     progress.Clear();
     if (significance) significance->Finish();
     for (auto& w : writers) w->EndRun();
+    summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return summary;
 }
