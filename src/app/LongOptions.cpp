@@ -52,6 +52,7 @@ const LongOption kOptions[] = {
     {"mark", true, [](RunOptions* p, const std::string& v) { p->strMark = v; }},
     {"svg-max", true, [](RunOptions* p, const std::string& v) { p->nSvgMax = WholeNumber("--svg-max", v, 1, 100000); }},
     {"shard", true, ParseShard},
+    {"overwrite", false, [](RunOptions* p, const std::string&) { p->bOverwrite = 1; }},
 };
 
 const char kHelp[] =
@@ -69,6 +70,7 @@ const char kHelp[] =
     "\t--svg-max N\tat most N records in the picture (default 20)\n"
     "\t--ambiguous-as-n\tread every letter other than A, C, G, T as N\n"
     "\t--shard I/N\tscan only the records of shard I of N (balanced by bases)\n"
+    "\t--overwrite\treplace the result files instead of appending to them\n"
     "\t--help\t\tthis text\n"
     "\t--version\tthe version\n";
 

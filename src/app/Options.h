@@ -41,6 +41,7 @@ struct RunOptions {
     std::string strMark;           // --mark BEDFILE
     int nSvgMax = 20;              // --svg-max N
     int nShard = 0, nShards = 0;   // --shard I/N; 0/0: every record
+    int bOverwrite = 0;            // --overwrite: replace the result files instead of appending
 };
 
 // Writes the usage text to standard output.

@@ -15,6 +15,7 @@
 #include "app/Options.h"
 #include "app/RecordSelection.h"
 #include "io/AtomicOutput.h"
+#include "io/FileClashes.h"
 #include "output/BedWriter.h"
 #include "output/Gff3Writer.h"
 #include "output/ResultFiles.h"
@@ -68,12 +69,38 @@ std::vector<MotifMatrix> ReadMatrices(const RunOptions& param) {
     return matrices;
 }
 
+// The files a run writes whole: tracks, picture and what comes after them.
+std::vector<RunFile> WholeOutputs(const RunOptions& param) {
+    return {{"--bed", param.strBed}, {"--sites-bed", param.strSitesBed}, {"--gff", param.strGff},
+            {"--svg", param.strSvg}};
+}
+
+// The files a run reads.
+std::vector<RunFile> Inputs(const RunOptions& param) {
+    std::vector<RunFile> inputs{{"-i", Text(param.strSeqFile)}, {"-M", Text(param.strPWMFile)},
+                                {"--motifs", param.strMotifs}, {"--mark", param.strMark}};
+    if (!param.strMotifIds.empty() && param.strMotifIds[0] == '@')
+        inputs.push_back({"--motif-ids", param.strMotifIds.substr(1)});
+    return inputs;
+}
+
+// Adds to a failure after the result files were appended to what a rerun
+// would do to them.
+[[noreturn]] void FailAfterAppending(const std::string& what, const std::string& moduleFile) {
+    throw std::runtime_error(what + "; this run's results were appended to " + moduleFile +
+                             " and its site files already, so running it again appends them a second time "
+                             "(--overwrite replaces them instead)");
+}
+
 }  // namespace
 
 void Run(RunOptions* param) {
-    CheckOutputTargets({{"--bed", param->strBed}, {"--sites-bed", param->strSitesBed}, {"--gff", param->strGff},
-                        {"--svg", param->strSvg}});
+    CheckFileClashes(WholeOutputs(*param), {}, Inputs(*param));  // before the matrices are read
     std::vector<MotifMatrix> matrices = ReadMatrices(*param);
+    std::vector<RunFile> results;
+    for (const std::string& name : ResultFiles::FileNames(Text(param->strOutFile), static_cast<int>(matrices.size())))
+        results.push_back({"one of this run's result files", name});
+    CheckFileClashes(WholeOutputs(*param), results, Inputs(*param));
     ScanModel model(matrices, param->nModuleLen, param->dModuleRate, param->bBothStrands);
     matrices.clear();
 
@@ -92,7 +119,9 @@ void Run(RunOptions* param) {
     reader.SetAmbiguousAsN(param->bAmbiguousAsN != 0);
 
     std::vector<std::unique_ptr<ResultWriter>> writers;
-    writers.push_back(std::make_unique<ResultFiles>(Text(param->strOutFile)));
+    auto resultFiles = std::make_unique<ResultFiles>(Text(param->strOutFile), param->bOverwrite != 0);
+    const std::string moduleFile = resultFiles->ModuleFileName();
+    writers.push_back(std::move(resultFiles));
     if (!param->strBed.empty()) writers.push_back(std::make_unique<BedWriter>(BedWriter::Kind::Modules, param->strBed));
     if (!param->strSitesBed.empty())
         writers.push_back(std::make_unique<BedWriter>(BedWriter::Kind::Sites, param->strSitesBed));
@@ -101,6 +130,8 @@ void Run(RunOptions* param) {
         writers.push_back(std::make_unique<SvgWriter>(param->strSvg, static_cast<size_t>(param->nSvgMax), param->strMark));
     else if (!param->strMark.empty())
         throw std::runtime_error("--mark draws known regions in the picture: give --svg FILE too");
+    // Every output written whole goes in place at the end, together, or not at all.
+    OutputBatch batch;
     for (auto& w : writers) w->BeginRun(run);
 
     struct stat st;
@@ -125,5 +156,12 @@ void Run(RunOptions* param) {
     };
     ModuleScan(model, options, read, write);
     progress.Clear();
-    for (auto& w : writers) w->EndRun();
+    writers[0]->EndRun();  // the result files: the totals
+    try {
+        for (size_t w = 1; w < writers.size(); w++) writers[w]->EndRun();
+        batch.Commit();
+    } catch (const std::exception& e) {
+        if (param->bOverwrite) throw;
+        FailAfterAppending(e.what(), moduleFile);
+    }
 }

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "app/Options.h"
+#include "io/SignalCleanup.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ bool StdoutWritten() { return fflush(stdout) == 0 && !ferror(stdout); }
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallSignalCleanup();
     if (argc == 1) {
         errno = 0;
         PrintReadme();
