@@ -286,8 +286,16 @@ TEST_P(Signal, RemovesTheTemporaryFilesAndEndsByTheSignal) {
         execv(binary.c_str(), argv.data());
         _exit(127);
     }
-    int fifo = open(Work("seq.fa").c_str(), O_WRONLY);
-    ASSERT_GE(fifo, 0);
+    // Opened once the run opened its end; a run that ended before fails the test.
+    int fifo = -1, status = 0;
+    for (int wait = 0; wait < 1200 && fifo < 0; wait++) {
+        fifo = open(Work("seq.fa").c_str(), O_WRONLY | O_NONBLOCK);
+        if (fifo >= 0 || waitpid(pid, &status, WNOHANG) == pid) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (fifo < 0) kill(pid, SIGKILL);
+    ASSERT_GE(fifo, 0) << ReadFile(err);
+    ASSERT_EQ(fcntl(fifo, F_SETFL, 0), 0);
     const std::string start = ">seq1\nCAGTCATGCA";
     ASSERT_EQ(write(fifo, start.data(), start.size()), static_cast<ssize_t>(start.size()));
     // Module file, 2 site files and 3 tracks.
@@ -295,7 +303,6 @@ TEST_P(Signal, RemovesTheTemporaryFilesAndEndsByTheSignal) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(TempFiles(m_work).size(), 6u);
     kill(pid, sig);
-    int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     close(fifo);
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status) << ": " << ReadFile(err);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <stdexcept>
@@ -33,6 +34,7 @@ static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the tabl
 static_assert(std::atomic<off_t>::is_always_lock_free, "the handler reads the table without locks");
 
 extern "C" void CleanUpAndDie(int sig) {
+    const int savedErrno = errno;  // for the moment until the signal ends the process
     for (Entry& e : g_entries)
         if (e.state.load(std::memory_order_acquire) == kListed) unlink(e.path);
     int fd = g_appendFd.load(std::memory_order_acquire);
@@ -44,6 +46,7 @@ extern "C" void CleanUpAndDie(int sig) {
     // until the handler returns, now ends the process.
     signal(sig, SIG_DFL);
     raise(sig);
+    errno = savedErrno;
 }
 
 }  // namespace
