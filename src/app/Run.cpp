@@ -1,7 +1,9 @@
-// The run: reads the matrices into the read-only model, opens the FASTA
+// The run: refuses outputs that clash with inputs, result files or each
+// other, reads the matrices into the read-only model, opens the FASTA
 // file, sets up the writers (each checks its targets before the scan),
 // scans the records with the requested threads and hands each record's
-// result to every writer in input order, then closes the writers.
+// result to every writer in input order, then closes the writers and puts
+// every output written whole in place together.
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
