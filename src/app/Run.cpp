@@ -9,12 +9,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
+#include "app/Run.h"
 #include "app/RecordSelection.h"
 #include "io/AtomicOutput.h"
 #include "io/FileClashes.h"
@@ -81,7 +82,8 @@ std::vector<RunFile> Inputs(const RunOptions& options) {
 
 }  // namespace
 
-void Run(const RunOptions& options) {
+RunSummary Run(const RunOptions& options) {
+    const auto start = std::chrono::steady_clock::now();
     CheckFileClashes(WholeOutputs(options), {}, Inputs(options));  // before the matrices are read
     std::vector<MotifMatrix> matrices = ReadMatrices(options);
     std::vector<RunFile> results;
@@ -135,8 +137,13 @@ void Run(const RunOptions& options) {
             if (selection.Take(index++)) return true;
         }
     };
+    RunSummary summary;
+    summary.matrices = model.K();
     auto write = [&](const RecordResult& result) {
         for (auto& w : writers) w->Record(result);
+        summary.records++;
+        summary.bases += result.length;
+        summary.modules += result.windows;
         progress.RecordDone(result.length);
     };
     ModuleScan(model, pipeline, read, write);
@@ -149,4 +156,6 @@ void Run(const RunOptions& options) {
         if (options.overwrite) throw;
         FailAfterAppending(e.what(), moduleFile);
     }
+    summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return summary;
 }
