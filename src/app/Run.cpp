@@ -111,17 +111,19 @@ void Run(RunOptions* param) {
     int cores = UsableCores();
     options.threads = param->nThreads > 0 ? param->nThreads : cores;
     options.helpers = std::min(options.threads, cores) - 1;
+    options.basesScanned = &progress.BasesScanned();
     size_t index = 0;
     auto read = [&](std::string& name, CString& seq) {
         for (;;) {
             if (!reader.ReadRecord(name, seq)) return false;
-            progress.Read(reader.BytesRead());
-            if (selection.Take(index++)) return true;
+            bool taken = selection.Take(index++);
+            progress.Read(reader.BytesRead(), taken ? seq.GetLength() : 0);
+            if (taken) return true;
         }
     };
     auto write = [&](const RecordResult& result) {
         for (auto& w : writers) w->Record(result);
-        progress.RecordDone(result.length);
+        progress.RecordDone();
     };
     ModuleScan(model, options, read, write);
     progress.Clear();
