@@ -134,12 +134,14 @@ RunSummary Run(const RunOptions& options) {
     int cores = UsableCores();
     pipeline.threads = options.threads > 0 ? options.threads : cores;
     pipeline.helpers = std::min(pipeline.threads, cores) - 1;
+    pipeline.basesScanned = &progress.BasesScanned();
     size_t index = 0;
     auto read = [&](std::string& name, CString& seq) {
         for (;;) {
             if (!reader.ReadRecord(name, seq)) return false;
-            progress.Read(reader.BytesRead());
-            if (selection.Take(index++)) return true;
+            bool taken = selection.Take(index++);
+            progress.Read(reader.BytesRead(), taken ? seq.GetLength() : 0);
+            if (taken) return true;
         }
     };
     RunSummary summary;
@@ -149,7 +151,7 @@ RunSummary Run(const RunOptions& options) {
         summary.records++;
         summary.bases += result.length;
         summary.modules += result.windows;
-        progress.RecordDone(result.length);
+        progress.RecordDone();
     };
     ModuleScan(model, pipeline, read, write);
     progress.Clear();
