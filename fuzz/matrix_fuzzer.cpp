@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ScanModel model(read, 200, 0.0005, 1);
     for (int k = 0; k < K; k++) {
-        Check(model.m_motifWidth[k] >= 1, "every width is at least 1");
-        for (int j = 0; j < model.m_motifWidth[k]; j++) {
-            const double* row = &model.m_matrix[k][4 * j];
+        Check(model.width[k] >= 1, "every width is at least 1");
+        for (int j = 0; j < model.width[k]; j++) {
+            const double* row = &model.matrix[k][4 * j];
             double sum = 0;
             for (int c = 0; c < 4; c++) {
                 Check(std::isfinite(row[c]) && row[c] > 0 && row[c] < 1, "every entry is a probability above 0");

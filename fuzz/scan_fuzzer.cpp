@@ -98,20 +98,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
         bool done = false;
         {
-            RunOptions param;
-            SetDefaultParam(&param);
-            param.strCmdLine = "\n\nFerolith 1.0\n./Ferolith \n\n";
-            param.strSeqFile = fastaPath.c_str();
-            param.strPWMFile = matrixPath.c_str();
-            param.strOutFile = prefix.c_str();
-            param.nMotifNum = K;
-            param.nModuleLen = L;
-            param.dModuleRate = x;
-            param.bBothStrands = bothStrands;
-            param.nThreads = 1 + bothStrands;  // one thread, and a pool of two
-            param.bQuiet = 1;
+            RunOptions options;
+            options.commandLine = "\n\nFerolith 1.0\n./Ferolith \n\n";
+            options.sequenceFile = fastaPath;
+            options.matrixFile = matrixPath;
+            options.outputPrefix = prefix;
+            options.motifCount = K;
+            options.moduleLength = L;
+            options.moduleRate = x;
+            options.bothStrands = bothStrands != 0;
+            options.threads = 1 + bothStrands;  // one thread, and a pool of two
+            options.quiet = true;
             try {
-                Run(&param);
+                Run(options);
                 done = true;
             } catch (const std::runtime_error&) {
             }

@@ -48,7 +48,7 @@ TEST(Background, FrequenciesAndTransitions) {
             // it holds is never read.
             if (j >= 4 && std::string(c.seq).find("ACGT"[(j - 4) / 4]) == std::string::npos) continue;
             auto it = c.nonZero.find(j);
-            EXPECT_DOUBLE_EQ(scanner.dp().m_dBackground[j], it == c.nonZero.end() ? 0.0 : it->second) << "entry " << j;
+            EXPECT_DOUBLE_EQ(scanner.subject().background.probabilities[j], it == c.nonZero.end() ? 0.0 : it->second) << "entry " << j;
         }
     }
 }

@@ -496,6 +496,12 @@ TEST_F(Fault, MessagesWrittenToAFullDevice) {
     EXPECT_NE(usage.err.find("No space left on device"), std::string::npos) << usage.err;
     RunResult validation = Run({"-i", "seq.fa", "-M", "pwm.txt", "-K", "0"}, setup);
     EXPECT_EQ(validation.status, 1);
+    for (const char* option : {"--help", "--version"}) {
+        RunResult about = Run({option}, setup);
+        EXPECT_EQ(about.status, 1) << option;
+        EXPECT_EQ(about.err, std::string("Ferolith: can't write the ") + (option[2] == 'h' ? "help" : "version") +
+                                 ": No space left on device\n");
+    }
 }
 
 // Prepared for --ambiguous-as-n, to be enabled once the option is read:

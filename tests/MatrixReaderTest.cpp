@@ -27,8 +27,8 @@ Matrices ReadPwm(const std::string& path, int K) {
         CheckMatrixCount(read, K, path);
         ScanModel model(read, 200, 0.0005, 1);
         for (int k = 0; k < K; k++) {
-            out.widths.push_back(model.m_motifWidth[k]);
-            out.rows.push_back(model.m_matrix[k]);
+            out.widths.push_back(model.width[k]);
+            out.rows.push_back(model.matrix[k]);
         }
     } catch (const std::runtime_error& e) {
         out.error = e.what();

@@ -30,15 +30,15 @@ std::vector<std::vector<double>> MatricesOfWidths(const std::vector<int>& widths
 // spread from about the background's level of a word to far below it, so
 // that folded terms land everywhere from dominant to negligible; now and
 // then the no-score value.
-std::vector<double> RandomTable(std::mt19937& rng, const RecordScanner& dp, int n) {
-    int K = dp.m_nMotifNum, stride = 2 * K + 1;
+std::vector<double> RandomTable(std::mt19937& rng, const reference::Subject& dp, int n) {
+    int K = dp.model.motifCount, stride = 2 * K + 1;
     std::uniform_real_distribution<double> u(-1, 1);
     std::uniform_real_distribution<double> spread(0, 70);
     std::vector<double> t(static_cast<size_t>(n) * stride);
     for (int i = 0; i < n; i++) {
         for (int k = 0; k < K; k++) {
             for (int strand = 0; strand < 2; strand++) {
-                double v = -0.2 * dp.m_pMotifWidth[k] - spread(rng);
+                double v = -0.2 * dp.model.width[k] - spread(rng);
                 t[i * stride + 2 * k + strand] = rng() % 10 == 0 ? NO_SCORE : v;
             }
         }
@@ -55,7 +55,7 @@ TEST(ModuleRecursion, LengthOneIsTheBackgroundTermAlone) {
     std::vector<double> T = {kNaN, kNaN, kNaN, kNaN, kNaN,  // row 0, outside the stretch
                              0.0,  0.0,  -3.0, -3.0, -1.25};
     std::vector<double> out = {7.0, 7.0};
-    double r = scanner.dp().ModuleLogPr(1, 1, T.data(), out.data());
+    double r = reference::ModuleLogPr(scanner.model(), 1, 1, T.data(), out.data());
     EXPECT_EQ(r, -1.25 + std::log(w[2]));
     EXPECT_EQ(out[0], r);
     EXPECT_EQ(out[1], 7.0) << "only one entry may be written";
@@ -65,11 +65,11 @@ TEST(ModuleRecursion, MotifsWiderThanTheStretchNeverCount) {
     TestScanner scanner(MatricesOfWidths({6, 9}), 1);
     std::vector<double> w = scanner.Weights(200);
     std::mt19937 rng(2);
-    std::vector<double> T = RandomTable(rng, scanner.dp(), 12);
+    std::vector<double> T = RandomTable(rng, scanner.subject(), 12);
     for (int i = 0; i < 12; i++)
         for (int c = 0; c < 4; c++) T[5 * i + c] = 0.0;  // motif scores that would dominate
     std::vector<double> out(5);
-    scanner.dp().ModuleLogPr(9, 5, T.data(), out.data());
+    reference::ModuleLogPr(scanner.model(), 9, 5, T.data(), out.data());
     double running = 0;
     for (int t = 0; t < 5; t++) {
         running += T[5 * (5 + t) + 4];
@@ -89,7 +89,7 @@ TEST(ModuleRecursion, AMotifFirstCountsWhenItsWordFits) {
         std::vector<double> T;
         for (double bg : b) T.insert(T.end(), {0.0, kNaN, bg});
         std::vector<double> out(5);
-        scanner.dp().ModuleLogPr(4, 5, T.data(), out.data());
+        reference::ModuleLogPr(scanner.model(), 4, 5, T.data(), out.data());
         std::vector<double> A(5);
         A[0] = b[0] + lk;
         for (int t = 1; t < 5; t++) {
@@ -105,13 +105,13 @@ TEST(ModuleRecursion, ForwardOnlyNeverReadsTheReverseColumns) {
     TestScanner scanner(MatricesOfWidths({4, 1, 7}), 0);
     std::vector<double> w = scanner.Weights(100);
     std::mt19937 rng(9);
-    std::vector<double> T = RandomTable(rng, scanner.dp(), 60);
+    std::vector<double> T = RandomTable(rng, scanner.subject(), 60);
     std::vector<double> clean(60), dirty(60);
-    double r1 = scanner.dp().ModuleLogPr(59, 60, T.data(), clean.data());
+    double r1 = reference::ModuleLogPr(scanner.model(), 59, 60, T.data(), clean.data());
     const double garbage[] = {kNaN, std::numeric_limits<double>::infinity(), 1e308, 0.0};
     for (int i = 0; i < 60; i++)
         for (int k = 0; k < 3; k++) T[7 * i + 2 * k + 1] = garbage[(i + k) % 4];
-    double r2 = scanner.dp().ModuleLogPr(59, 60, T.data(), dirty.data());
+    double r2 = reference::ModuleLogPr(scanner.model(), 59, 60, T.data(), dirty.data());
     EXPECT_EQ(r1, r2);
     EXPECT_EQ(clean, dirty);
 }
@@ -122,7 +122,7 @@ TEST(ModuleRecursion, EqualStrandScoresCountOnce) {
     std::vector<double> w = scanner.Weights(200);
     std::vector<double> T = {-2.0, -2.0, -1.4, -3.0, -3.0, -1.4};
     std::vector<double> out(2);
-    scanner.dp().ModuleLogPr(1, 2, T.data(), out.data());
+    reference::ModuleLogPr(scanner.model(), 1, 2, T.data(), out.data());
     double a0 = -1.4 + std::log(w[1]);
     EXPECT_NEAR(out[1], reference::PlainLogSum((a0 - 1.4) + std::log(w[1]), (-3.0 + std::log(w[0])) + a0), 1e-12);
 }
@@ -139,7 +139,7 @@ TEST(ModuleRecursion, MatchesTheRulesExactlyOnAnyStretch) {
         int n = 1 + static_cast<int>(rng() % 80);
         int len = 1 + static_cast<int>(rng() % n);
         int end = len - 1 + static_cast<int>(rng() % (n - len + 1));
-        std::vector<double> T = RandomTable(rng, scanner.dp(), n);
+        std::vector<double> T = RandomTable(rng, scanner.subject(), n);
         // Rows outside the stretch must not be read.
         int stride = 2 * K + 1;
         for (int i = 0; i < n; i++)
@@ -149,9 +149,9 @@ TEST(ModuleRecursion, MatchesTheRulesExactlyOnAnyStretch) {
         SCOPED_TRACE("round " + std::to_string(round) + ": K " + std::to_string(K) + ", rows " +
                      std::to_string(end - len + 1) + ".." + std::to_string(end) + (both ? ", both strands" : ", forward"));
         std::vector<double> out(len);
-        double r = scanner.dp().ModuleLogPr(end, len, T.data(), out.data());
+        double r = reference::ModuleLogPr(scanner.model(), end, len, T.data(), out.data());
         std::vector<double> expected = reference::ModulePrefix(
-            scanner.dp(), T.data() + static_cast<size_t>(end - len + 1) * stride, len, w.data());
+            scanner.subject(), T.data() + static_cast<size_t>(end - len + 1) * stride, len, w.data());
         EXPECT_EQ(out, expected);
         EXPECT_EQ(r, expected[len - 1]);
     }

@@ -1,5 +1,6 @@
 // The straightforward computation of the scan, the one reference
-// implementation in the tests that the run is held against: the whole
+// implementation in the tests that the run is held against, and the
+// whole-table forms of the run's stages that the tests hold it against: the whole
 // score table built word by word with LogMotifPr and Reverse, the
 // module prefix array over a stretch of rows, the window forward array and
 // the walk back that decodes a window's sites, and a whole record (the
@@ -22,40 +23,117 @@
 #include <vector>
 
 #include "base/Nucleotide.h"
-#include "scanner/RecordScanner.h"
+#include "scanner/Background.h"
 #include "scanner/RecordResult.h"
+#include "scanner/ScanModel.h"
+#include "scanner/ScoreRows.h"
+#include "scanner/ModuleRecursion.h"
+#include "scanner/SiteDecoding.h"
 
 namespace reference {
+
+// One record under a model as the tests hand it to the scan's stages: its
+// letters and their background model.
+struct Subject {
+    Subject(const ScanModel& m, const std::string& letters) : model(m) {
+        seq = letters.c_str();
+        n = seq.GetLength();
+        background = EstimateBackground(seq.m_pBuf, n);
+    }
+    Subject(const Subject&) = delete;
+    Subject& operator=(const Subject&) = delete;
+    RecordView View() const { return RecordView{seq, n, background}; }
+
+    const ScanModel& model;
+    CString seq;
+    int n = 0;
+    Background background;
+};
+
+// The log-probability of word under a matrix of probabilities (W x 4).
+inline double LogMotifPr(CString word, const double* matrix) {
+    double sum = 0;
+    int m = word.GetLength();
+    for (int j = 0; j < m; j++) sum += log(matrix[4 * j + BaseCode(word[j])]);
+    return sum;
+}
+
+// The run's score rows over the whole record at once.
+inline std::vector<double> WholeScoreTable(const Subject& g) {
+    std::vector<double> table(g.model.layout.Offset(g.n));
+    if (g.n > 0) ScoreRows(g.model, g.View(), 0, g.n, table.data());
+    return table;
+}
+
+// The background scores of rows start .. start + count - 1 of a table,
+// summed in row order.
+inline double LogBackgroundPr(const RowLayout& layout, int start, int count, const double* table) {
+    double sum = 0;
+    for (int r = start; r < start + count; r++) sum += table[layout.Offset(r) + layout.Background()];
+    return sum;
+}
+
+// The run's module prefix array (its folds) over rows end - len + 1 ..
+// end of a whole table, into out; returns the last entry.
+inline double ModuleLogPr(const ScanModel& model, int end, int len, const double* table, double* out) {
+    const RowLayout& layout = model.layout;
+    const int bgc = layout.Background();
+    int s = end - len + 1;
+    double logBg = model.logWeight[model.motifCount];
+    out[0] = table[layout.Offset(s) + bgc] + logBg;
+    for (int i = s + 1; i <= end; i++) {
+        int t = i - s;
+        const double* row = table + layout.Offset(i);
+        out[t] = FoldMotifTerms(model, row, t, (out[t - 1] + row[bgc]) + logBg, out, -1);
+    }
+    return out[len - 1];
+}
+
+// The run's site decoding over a table that holds the window's rows only.
+inline DecodedWindow DecodeSites(const Subject& g, const double* table, int end, int len) {
+    class TableRows : public WindowRows {
+    public:
+        TableRows(const double* table, const RowLayout& layout) : m_table(table), m_layout(layout) {}
+        const double* Row(int t) override { return m_table + m_layout.Offset(t); }
+
+    private:
+        const double* m_table;
+        const RowLayout& m_layout;
+    };
+    TableRows rows(table, g.model.layout);
+    RecordView view = g.View();
+    return ::DecodeSites(g.model, view, rows, end, len);
+}
 
 // The score table of g's current sequence, word by word: per row the
 // forward and reverse score of every matrix's word ending there and the
 // background score of the base.
-inline std::vector<double> ScoreTable(const RecordScanner& g) {
-    const auto& matrices = g.m_model.m_matrix;
-    int n = g.m_nSeqLen, K = g.m_nMotifNum;
+inline std::vector<double> ScoreTable(const Subject& g) {
+    const auto& matrices = g.model.matrix;
+    int n = g.n, K = g.model.motifCount;
     size_t stride = 2 * K + 1;
     std::vector<double> T(n * stride);
     for (int i = 0; i < n; i++) {
         double* row = &T[i * stride];
         for (int k = 0; k < K; k++) {
-            int W = g.m_pMotifWidth[k];
+            int W = g.model.width[k];
             if (i < W - 1) {
                 row[2 * k] = row[2 * k + 1] = -2000;
                 continue;
             }
-            CString word = g.m_strSeq.Mid(i - W + 1, W);
+            CString word = g.seq.Mid(i - W + 1, W);
             if (word.Find("N") >= 0 || word.Find("n") >= 0) {
                 row[2 * k] = row[2 * k + 1] = -2000;
                 continue;
             }
-            row[2 * k] = g.LogMotifPr(word, matrices[k].data());
-            row[2 * k + 1] = g.m_bBothStrands ? g.LogMotifPr(Reverse(word), matrices[k].data()) : -2000;
+            row[2 * k] = LogMotifPr(word, matrices[k].data());
+            row[2 * k + 1] = g.model.bothStrands ? LogMotifPr(Reverse(word), matrices[k].data()) : -2000;
         }
         auto bg = [&](int index) {
-            double v = g.m_dBackground[index];
+            double v = g.background.probabilities[index];
             return (v > 0 && std::isfinite(v)) ? log(v) : -1.386;
         };
-        CString pair = g.m_strSeq.Mid(i == 0 ? 0 : i - 1, i == 0 ? 1 : 2);
+        CString pair = g.seq.Mid(i == 0 ? 0 : i - 1, i == 0 ? 1 : 2);
         if (pair.Find("N") >= 0 || pair.Find("n") >= 0)
             row[2 * K] = -1.386;
         else
@@ -73,12 +151,12 @@ inline double PlainLogSum(double a, double b) {
 
 // Folds into acc the motif words ending at row (entry t of a forward
 // array F whose entry 0 is the stretch's first row).
-inline double MotifFold(const RecordScanner& g, const double* row, int t, double acc, const double* F,
+inline double MotifFold(const Subject& g, const double* row, int t, double acc, const double* F,
                         const double* weights) {
-    for (int k = 0; k < g.m_nMotifNum; k++) {
-        int W = g.m_pMotifWidth[k], j = t + 1;
+    for (int k = 0; k < g.model.motifCount; k++) {
+        int W = g.model.width[k], j = t + 1;
         if (j < W) continue;
-        double e = g.m_bBothStrands ? PlainLogSum(row[2 * k], row[2 * k + 1]) + (log(weights[k]) + log(0.5))
+        double e = g.model.bothStrands ? PlainLogSum(row[2 * k], row[2 * k + 1]) + (log(weights[k]) + log(0.5))
                                     : row[2 * k] + log(weights[k]);
         if (j > W) e = e + F[t - W];
         acc = PlainLogSum(acc, e);
@@ -90,8 +168,8 @@ inline double MotifFold(const RecordScanner& g, const double* row, int t, double
 // at rows: entry 0 the background term alone, every later entry the one
 // before, the background term and the weight, then the motif words that
 // fit within the stretch.
-inline std::vector<double> ModulePrefix(const RecordScanner& g, const double* rows, int len, const double* weights) {
-    int K = g.m_nMotifNum;
+inline std::vector<double> ModulePrefix(const Subject& g, const double* rows, int len, const double* weights) {
+    int K = g.model.motifCount;
     size_t stride = 2 * K + 1;
     std::vector<double> A(len);
     if (len == 0) return A;
@@ -106,10 +184,10 @@ inline std::vector<double> ModulePrefix(const RecordScanner& g, const double* ro
 // The forward array the site decoding walks back over, for the len rows
 // of a window that start at rows: no background weight before the
 // narrowest motif fits.
-inline std::vector<double> WindowForward(const RecordScanner& g, const double* rows, int len, const double* weights) {
-    int K = g.m_nMotifNum;
+inline std::vector<double> WindowForward(const Subject& g, const double* rows, int len, const double* weights) {
+    int K = g.model.motifCount;
     size_t stride = 2 * K + 1;
-    int wMin = *std::min_element(g.m_pMotifWidth, g.m_pMotifWidth + K);
+    int wMin = *std::min_element(g.model.width.begin(), g.model.width.end());
     std::vector<double> F(len);
     if (len == 0) return F;
     F[0] = rows[2 * K];
@@ -127,19 +205,19 @@ inline std::vector<double> WindowForward(const RecordScanner& g, const double* r
 // window's end, taking at each step the first of the most probable
 // segments (a site of some matrix and strand, or one background base).
 // The letters are read from g's current sequence. In order of position.
-inline std::vector<SiteResult> WindowSites(const RecordScanner& g, const double* rows, int end, int len,
+inline std::vector<SiteResult> WindowSites(const Subject& g, const double* rows, int end, int len,
                                            const double* weights) {
-    int K = g.m_nMotifNum;
+    int K = g.model.motifCount;
     size_t stride = 2 * K + 1;
     int s = end - len + 1;
-    int wMin = *std::min_element(g.m_pMotifWidth, g.m_pMotifWidth + K);
+    int wMin = *std::min_element(g.model.width.begin(), g.model.width.end());
     std::vector<double> F = WindowForward(g, rows, len, weights);
-    int nCand = g.m_bBothStrands ? 2 * K : K;
+    int nCand = g.model.bothStrands ? 2 * K : K;
     std::vector<SiteResult> sites;
     for (int p = len - 1; p >= wMin - 1;) {
         std::vector<double> P(nCand + 1);
         for (int q = 0; q < nCand; q++) {
-            int k = g.m_bBothStrands ? q / 2 : q, col = g.m_bBothStrands ? q : 2 * q, W = g.m_pMotifWidth[k];
+            int k = g.model.bothStrands ? q / 2 : q, col = g.model.bothStrands ? q : 2 * q, W = g.model.width[k];
             double cell = rows[p * stride + col], g1;
             if (p >= W)
                 g1 = (F[p - W] + cell) + log(weights[k]);
@@ -147,7 +225,7 @@ inline std::vector<SiteResult> WindowSites(const RecordScanner& g, const double*
                 g1 = cell + log(weights[k]);
             else
                 g1 = F[p] - 2000;
-            if (p >= W - 1 && g.m_bBothStrands) g1 = g1 + log(0.5);
+            if (p >= W - 1 && g.model.bothStrands) g1 = g1 + log(0.5);
             double d = g1 - F[p];
             P[q] = d >= -200 ? exp(d) : 0;
         }
@@ -160,10 +238,10 @@ inline std::vector<SiteResult> WindowSites(const RecordScanner& g, const double*
             p--;
             continue;
         }
-        int k = g.m_bBothStrands ? best / 2 : best, W = g.m_pMotifWidth[k];
-        bool forward = !g.m_bBothStrands || best % 2 == 0;
+        int k = g.model.bothStrands ? best / 2 : best, W = g.model.width[k];
+        bool forward = !g.model.bothStrands || best % 2 == 0;
         int pos = s + p - W + 1;
-        CString word = g.m_strSeq.Mid(pos, W);
+        CString word = g.seq.Mid(pos, W);
         CString letters = forward ? word : Reverse(word);
         sites.insert(sites.begin(), SiteResult{k, pos, forward ? 1 : 0, P[best], std::string(letters.m_pBuf)});
         p -= W;
@@ -180,26 +258,24 @@ inline std::string SiteText(const std::vector<SiteResult>& sites) {
     return text.empty() ? "NULL" : text;
 }
 
-// One record the straightforward way, with g's model.
-inline RecordResult Record(RecordScanner& g, size_t index, const std::string& name, const std::string& seq) {
-    CString s;
-    s = seq.c_str();
-    g.SetSequence(std::move(s));
+// One record the straightforward way.
+inline RecordResult Record(const ScanModel& model, size_t index, const std::string& name, const std::string& seq) {
+    Subject g(model, seq);
     RecordResult result;
     result.index = index;
     result.name = name;
-    int n = g.m_nSeqLen;
+    int n = g.n;
     result.length = n;
-    const double* weights = g.m_model.m_weight.data();
-    double x = g.m_dModuleRate;
+    const double* weights = g.model.weight.data();
+    double x = g.model.moduleRate;
     if (n >= 2) {
         std::vector<double> T = ScoreTable(g);
-        int K = g.m_nMotifNum;
+        int K = g.model.motifCount;
         size_t stride = 2 * K + 1;
         std::vector<double> A = ModulePrefix(g, T.data(), n, weights);
         std::vector<double> M(n), V(n);
         std::vector<int> D(n);
-        int a = std::min(g.m_nModuleLen, n);
+        int a = std::min(g.model.moduleLen, n);
         double run = 0.0;
         for (int i = 0; i <= a - 2; i++) V[i] = run = run + T[i * stride + 2 * K];
         for (int i = a - 1; i < n; i++) {
@@ -225,7 +301,7 @@ inline RecordResult Record(RecordScanner& g, size_t index, const std::string& na
             if (!sites.empty()) {
                 double bg = 0.0;
                 for (int r = start; r <= i; r++) bg += T[r * stride + 2 * K];
-                result.modules.insert(result.modules.begin(), ModuleResult{start, M[i] - bg, sites});
+                result.modules.insert(result.modules.begin(), ModuleResult{start, a, M[i] - bg, sites});
             }
             i -= a;
         }
@@ -258,6 +334,7 @@ inline void ExpectSameRecord(const RecordResult& got, const RecordResult& want) 
     for (size_t m = 0; m < want.modules.size(); m++) {
         const ModuleResult &g = got.modules[m], &w = want.modules[m];
         EXPECT_EQ(g.start, w.start);
+        EXPECT_EQ(g.length, w.length);
         EXPECT_TRUE(SameBits(g.score, w.score)) << g.score << " " << w.score;
         EXPECT_EQ(SiteString(g), SiteString(w));
         ExpectSameSites(g.sites, w.sites);

@@ -47,10 +47,10 @@ TEST(ScoreTable, WorkedExample) {
     EXPECT_EQ(t[4], std::log(0.1) + std::log(0.1));  // GT: G against row 0, T against row 1
     EXPECT_EQ(t[5], 0.0);                            // C always follows A
 
-    EXPECT_EQ(scanner.dp().LogBackgroundPr(0, 2, t.data()), std::log(0.5) + 0.0);
-    EXPECT_EQ(scanner.dp().LogBackgroundPr(1, 1, t.data()), 0.0);
-    EXPECT_EQ(scanner.dp().LogBackgroundPr(1, 0, t.data()), 0.0);
-    EXPECT_EQ(scanner.dp().LogBackgroundPr(1, -3, t.data()), 0.0);
+    EXPECT_EQ(reference::LogBackgroundPr(scanner.model().layout, 0, 2, t.data()), std::log(0.5) + 0.0);
+    EXPECT_EQ(reference::LogBackgroundPr(scanner.model().layout, 1, 1, t.data()), 0.0);
+    EXPECT_EQ(reference::LogBackgroundPr(scanner.model().layout, 1, 0, t.data()), 0.0);
+    EXPECT_EQ(reference::LogBackgroundPr(scanner.model().layout, 1, -3, t.data()), 0.0);
 }
 
 TEST(ScoreTable, AnNBlanksTheWordsAndPairsThatHoldIt) {
@@ -116,8 +116,8 @@ TEST(ScoreTable, ForwardOnlyBlanksEveryReverseColumn) {
 // or from scoring each word on its own (the table of ReferenceScan.h), or
 // "" when none does.
 std::string FirstMismatch(TestScanner& scanner, const std::vector<double>& table) {
-    RecordScanner& dp = scanner.dp();
-    int n = dp.m_nSeqLen, stride = scanner.Stride();
+    const reference::Subject& dp = scanner.subject();
+    int n = dp.n, stride = scanner.Stride();
     std::vector<double> want = reference::ScoreTable(dp);
     std::vector<double> row(stride);
     std::ostringstream out;
@@ -125,7 +125,7 @@ std::string FirstMismatch(TestScanner& scanner, const std::vector<double>& table
     for (int i = 0; i < n; i++) {
         const double* t = &table[static_cast<size_t>(i) * stride];
         const double* w = &want[static_cast<size_t>(i) * stride];
-        dp.ScoreRow(i, row.data());
+        ScoreRows(dp.model, dp.View(), i, 1, row.data());
         for (int col = 0; col < stride; col++) {
             if (row[col] != t[col] && !(std::isnan(row[col]) && std::isnan(t[col]))) {
                 out << "row " << i << " column " << col << ": ScoreRow " << row[col] << ", table " << t[col];
@@ -153,7 +153,7 @@ TEST(ScoreTable, AgreesBitForBitWithScoringEachWord) {
         SCOPED_TRACE("round " + std::to_string(round) + ", sequence " + seq);
         scanner.SetSequence(seq);
         std::vector<double> table = scanner.ScoreTable();
-        for (int k = 0; k < K; k++) EXPECT_EQ(scanner.model().m_matrix[k], matrices[k]) << "the model takes them as given";
+        for (int k = 0; k < K; k++) EXPECT_EQ(scanner.model().matrix[k], matrices[k]) << "the model takes them as given";
         EXPECT_EQ(FirstMismatch(scanner, table), "");
     }
 }

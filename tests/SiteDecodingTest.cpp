@@ -37,8 +37,9 @@ std::string RandomBases(std::mt19937& rng, int n, const std::string& letters = "
 std::string Decode(TestScanner& scanner, std::vector<double>& table, int end, int len, int L = 30) {
     scanner.Weights(L);
     double* window = table.data() + static_cast<size_t>(end - len + 1) * scanner.Stride();
-    CString sites = scanner.dp().DecodeSites(window, end, len, scanner.sites);
-    return std::string(sites.m_pBuf ? sites.m_pBuf : "", sites.m_nLen);
+    DecodedWindow found = reference::DecodeSites(scanner.subject(), window, end, len);
+    scanner.sites.insert(scanner.sites.end(), found.sites.begin(), found.sites.end());
+    return found.sites.empty() ? "NULL" : SiteString(found.sites.data(), found.sites.data() + found.sites.size());
 }
 
 // Empties the site lists and the counters between two windows.
@@ -253,7 +254,7 @@ TEST(SiteDecoding, SitesNeverOverlapNorLeaveTheWindow) {
             for (const Entry& e : entries) {
                 ASSERT_GE(e.motif, 0);
                 ASSERT_LT(e.motif, K);
-                int W = scanner.dp().m_pMotifWidth[e.motif];
+                int W = scanner.model().width[e.motif];
                 EXPECT_GE(e.pos, nextFree) << text << ": a site overlaps the one before or starts before the window";
                 EXPECT_LE(e.pos + W - 1, end) << text << ": a site runs past the window";
                 if (!both) {
@@ -272,7 +273,7 @@ TEST(SiteDecoding, SitesNeverOverlapNorLeaveTheWindow) {
                 EXPECT_EQ(static_cast<int>(scanner.Sites(k).size()), static_cast<int>(list.size()));
                 for (size_t r = 0; r < list.size(); r++) {
                     const SiteResult* site = list[r];
-                    int W = scanner.dp().m_pMotifWidth[k];
+                    int W = scanner.model().width[k];
                     EXPECT_EQ(site->pos, ofMotif[r].pos);
                     EXPECT_EQ(site->strand, ofMotif[r].forward);
                     std::string word = seq.substr(site->pos, W);
@@ -309,7 +310,7 @@ TEST(SiteDecoding, FollowsTheWalkBackExactly) {
             // The weights first: a new L gives the scanner a new model.
             std::vector<double> w = scanner.Weights(L);
             std::vector<SiteResult> expected = reference::WindowSites(
-                scanner.dp(), table.data() + static_cast<size_t>(end - len + 1) * scanner.Stride(), end, len, w.data());
+                scanner.subject(), table.data() + static_cast<size_t>(end - len + 1) * scanner.Stride(), end, len, w.data());
             EXPECT_EQ(Decode(scanner, table, end, len, L), reference::SiteText(expected));
             std::vector<SiteResult> got;
             for (int k = 0; k < scanner.K(); k++)

@@ -87,10 +87,9 @@ TEST(StreamingScan, MatchesStraightforwardComputationOnRandomInputs) {
         int both = (trial / 2) % 2;
         RandomInput in = MakeInput(rng, K, {0, 1, 2, 9, 30, 150, 400, 900, 3000}, 1 + rng() % 6);
         ScanModel model(in.matrices, L, x, both);
-        RecordScanner plain(model);
         std::vector<RecordResult> want;
         for (size_t r = 0; r < in.records.size(); r++)
-            want.push_back(reference::Record(plain, r, in.records[r].first, in.records[r].second));
+            want.push_back(reference::Record(model, r, in.records[r].first, in.records[r].second));
         SCOPED_TRACE("trial " + std::to_string(trial) + " K=" + std::to_string(K) + " L=" + std::to_string(L) +
                      " x=" + std::to_string(x) + " both=" + std::to_string(both));
         // One thread; several threads over records; helper threads within
@@ -113,8 +112,7 @@ TEST(StreamingScan, LongRecordWithHelperThreadsMatchesTheReference) {
     for (int both = 0; both <= 1; both++) {
         RandomInput in = MakeInput(rng, 3, {60000}, 1);
         ScanModel model(in.matrices, 30, 0.3, both);
-        RecordScanner plain(model);
-        RecordResult want = reference::Record(plain, 0, in.records[0].first, in.records[0].second);
+        RecordResult want = reference::Record(model, 0, in.records[0].first, in.records[0].second);
         EXPECT_GT(want.windows, 10);
         for (int threads : {2, 4}) {
             std::vector<RecordResult> got = RunScan(model, in, threads, 1000);
@@ -148,25 +146,21 @@ TEST(StreamingScan, ModulePrefixArrayIsBitIdenticalToThePlainRecursion) {
         std::string seq;
         for (int i = 0; i < 20000; i++) seq += "ACGTTTAAN"[rng() % (i % 500 < 450 ? 4 : 9)];
         ScanModel model(matrices, 200, 0.01, both);
-        RecordScanner g(model);
-        CString s;
-        s = seq.c_str();
-        g.SetSequence(std::move(s));
-        int n = g.m_nSeqLen;
-        std::vector<double> T(n * 7), A(n);
-        g.WholeScoreTable(T.data(), n);
+        reference::Subject g(model, seq);
+        int n = g.n;
+        std::vector<double> T = reference::WholeScoreTable(g), A(n);
         EXPECT_EQ(T, reference::ScoreTable(g));
-        const double* weights = model.m_weight.data();
-        g.ModuleLogPr(n - 1, n, T.data(), A.data());
+        const double* weights = model.weight.data();
+        reference::ModuleLogPr(model, n - 1, n, T.data(), A.data());
         std::vector<double> B = reference::ModulePrefix(g, T.data(), n, weights);
         ASSERT_EQ(memcmp(A.data(), B.data(), n * sizeof(double)), 0);
         // The strand sums helper threads compute ahead fold to the same doubles.
         if (both) {
             std::vector<double> terms(static_cast<size_t>(n) * 3), C(n);
-            g.StrandTerms(T.data(), 0, n, terms.data());
+            StrandTerms(model, g.View(), T.data(), 0, n, terms.data());
             C[0] = A[0];
             for (int i = 1; i < n; i++)
-                C[i] = g.FoldStrandTerms(&T[i * 7], &terms[i * 3], i, (C[i - 1] + T[i * 7 + 6]) + log(weights[3]),
+                C[i] = FoldStrandTerms(model, &terms[i * 3], i, (C[i - 1] + T[i * 7 + 6]) + log(weights[3]),
                                          C.data(), -1);
             ASSERT_EQ(memcmp(A.data(), C.data(), n * sizeof(double)), 0);
         }

@@ -4,6 +4,7 @@
 #ifndef FEROLITH_TESTS_SVGFIXTURES_H
 #define FEROLITH_TESTS_SVGFIXTURES_H
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ inline RecordResult Record(size_t index, const std::string& name, long long leng
     r.length = length;
     r.windows = static_cast<int>(modules.size());
     r.modules = std::move(modules);
+    // The windows of a scan with L = 200.
+    for (ModuleResult& m : r.modules) m.length = static_cast<int>(std::min<long long>(200, length));
     return r;
 }
 

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "scanner/RecordScanner.h"
+#include "ReferenceScan.h"
+#include "scanner/ScanModel.h"
 
 namespace testutil {
 
@@ -100,32 +101,28 @@ public:
     TestScanner& operator=(const TestScanner&) = delete;
 
     int K() const { return static_cast<int>(m_matrices.size()); }
-    int Stride() const { return 2 * K() + 1; }
-    RecordScanner& dp() { return *m_dp; }
+    int Stride() const { return static_cast<int>(m_model->layout.Stride()); }
+    // The current sequence under the current model.
+    const reference::Subject& subject() const { return *m_subject; }
     const ScanModel& model() const { return *m_model; }
 
     // Makes seq the current sequence and builds its background model.
     void SetSequence(const std::string& seq) {
         m_seq = seq;
-        CString s;
-        s = seq.c_str();
-        m_dp->SetSequence(std::move(s));
+        m_subject.reset();
+        m_subject = std::make_unique<reference::Subject>(*m_model, seq);
     }
 
     // The position score table of the current sequence.
-    std::vector<double> ScoreTable() {
-        std::vector<double> table(static_cast<size_t>(m_dp->m_nSeqLen) * Stride());
-        m_dp->WholeScoreTable(table.data(), m_dp->m_nSeqLen);
-        return table;
-    }
+    std::vector<double> ScoreTable() { return reference::WholeScoreTable(*m_subject); }
 
     // The mixture weights of a run with module length L; the model takes L.
     std::vector<double> Weights(int L) {
-        if (L != m_model->m_nModuleLen) {
+        if (L != m_model->moduleLen) {
             Build(L);
             if (m_hasSeq) SetSequence(m_seq);
         }
-        return m_model->m_weight;
+        return m_model->weight;
     }
 
     // The sites of matrix k decoded so far, in the order decoded.
@@ -147,9 +144,9 @@ private:
             x.rows = m;
             mm.push_back(x);
         }
-        m_dp.reset();
+        m_subject.reset();
         m_model = std::make_unique<ScanModel>(ScanModel::FromProbabilities(mm, L, 0.0005, m_both));
-        m_dp = std::make_unique<RecordScanner>(*m_model);
+        m_subject = std::make_unique<reference::Subject>(*m_model, m_seq);
         m_hasSeq = !m_seq.empty();
     }
 
@@ -158,7 +155,7 @@ private:
     std::string m_seq;
     bool m_hasSeq = false;
     std::unique_ptr<ScanModel> m_model;
-    std::unique_ptr<RecordScanner> m_dp;
+    std::unique_ptr<reference::Subject> m_subject;
 };
 
 }  // namespace testutil

@@ -40,6 +40,7 @@ inline std::vector<RecordResult> Records() {
     records[0].windows = 1;
     ModuleResult eve;
     eve.start = 784;
+    eve.length = 200;
     eve.score = 5.764056;
     eve.sites = {Site(0, 796, 0, 0.882930, "TAATCC"), Site(1, 887, 1, 0.805887, "TCATAAAAAC"),
                  Site(0, 917, 0, 0.631052, "TAATCC"), Site(1, 972, 0, 0.749256, "GCAAAAAAAT")};
@@ -52,6 +53,7 @@ inline std::vector<RecordResult> Records() {
     records[1].windows = 1;
     ModuleResult whole;
     whole.start = 0;
+    whole.length = 100;
     whole.score = 12.3;
     whole.sites = {Site(2, 10, 1, 0.9995, "GGGAA")};
     records[1].modules = {whole};
@@ -67,6 +69,7 @@ inline std::vector<RecordResult> Records() {
     records[3].windows = 2;
     ModuleResult low;
     low.start = 3;
+    low.length = 200;
     low.score = -0.5;
     low.sites = {Site(3, 3, 1, 0.0004, "ACGTACGTAC")};
     ModuleResult next = low;

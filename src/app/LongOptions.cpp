@@ -22,61 +22,48 @@ int WholeNumber(const std::string& option, const std::string& value, long low, l
     return static_cast<int>(v);
 }
 
-void ParseShard(RunOptions* param, const std::string& value) {
+void ParseShard(RunOptions& options, const std::string& value) {
     size_t slash = value.find('/');
     if (slash == std::string::npos)
         throw std::runtime_error("--shard must be I/N (shard I of N, from 1), not '" + value + "'");
-    param->nShards = WholeNumber("--shard's N", value.substr(slash + 1), 1, 1000000);
-    param->nShard = WholeNumber("--shard's I", value.substr(0, slash), 1, param->nShards);
+    options.shardCount = WholeNumber("--shard's N", value.substr(slash + 1), 1, 1000000);
+    options.shard = WholeNumber("--shard's I", value.substr(0, slash), 1, options.shardCount);
+}
+
+// One list picks the matrices: a second would silently replace the first.
+void SetMotifIds(RunOptions& options, const std::string& value) {
+    if (!options.motifIds.empty())
+        throw std::runtime_error("--motif-ids is given twice: list every matrix in one --motif-ids (A,B,C)");
+    options.motifIds = value;
 }
 
 struct LongOption {
     const char* name;
     bool takesValue;
-    void (*apply)(RunOptions* param, const std::string& value);
+    void (*apply)(RunOptions& options, const std::string& value);
 };
 
 const LongOption kOptions[] = {
-    {"threads", true, [](RunOptions* p, const std::string& v) { p->nThreads = WholeNumber("--threads", v, 1, 1024); }},
-    {"quiet", false, [](RunOptions* p, const std::string&) { p->bQuiet = 1; }},
-    {"help", false, [](RunOptions* p, const std::string&) { p->bHelp = 1; }},
-    {"version", false, [](RunOptions* p, const std::string&) { p->bVersion = 1; }},
-    {"ambiguous-as-n", false, [](RunOptions* p, const std::string&) { p->bAmbiguousAsN = 1; }},
-    {"motifs", true, [](RunOptions* p, const std::string& v) { p->strMotifs = v; }},
-    {"motif-ids", true, [](RunOptions* p, const std::string& v) { p->strMotifIds = v; }},
-    {"motif-format", true, [](RunOptions* p, const std::string& v) { p->strMotifFormat = v; }},
-    {"bed", true, [](RunOptions* p, const std::string& v) { p->strBed = v; }},
-    {"sites-bed", true, [](RunOptions* p, const std::string& v) { p->strSitesBed = v; }},
-    {"gff", true, [](RunOptions* p, const std::string& v) { p->strGff = v; }},
-    {"svg", true, [](RunOptions* p, const std::string& v) { p->strSvg = v; }},
-    {"mark", true, [](RunOptions* p, const std::string& v) { p->strMark = v; }},
-    {"svg-max", true, [](RunOptions* p, const std::string& v) { p->nSvgMax = WholeNumber("--svg-max", v, 1, 100000); }},
+    {"threads", true, [](RunOptions& p, const std::string& v) { p.threads = WholeNumber("--threads", v, 1, 1024); }},
+    {"quiet", false, [](RunOptions& p, const std::string&) { p.quiet = true; }},
+    {"help", false, [](RunOptions& p, const std::string&) { p.help = true; }},
+    {"version", false, [](RunOptions& p, const std::string&) { p.version = true; }},
+    {"ambiguous-as-n", false, [](RunOptions& p, const std::string&) { p.ambiguousAsN = true; }},
+    {"motifs", true, [](RunOptions& p, const std::string& v) { p.motifs = v; }},
+    {"motif-ids", true, SetMotifIds},
+    {"motif-format", true, [](RunOptions& p, const std::string& v) { p.motifFormat = v; }},
+    {"bed", true, [](RunOptions& p, const std::string& v) { p.bed = v; }},
+    {"sites-bed", true, [](RunOptions& p, const std::string& v) { p.sitesBed = v; }},
+    {"gff", true, [](RunOptions& p, const std::string& v) { p.gff = v; }},
+    {"svg", true, [](RunOptions& p, const std::string& v) { p.svg = v; }},
+    {"mark", true, [](RunOptions& p, const std::string& v) { p.mark = v; }},
+    {"svg-max", true, [](RunOptions& p, const std::string& v) { p.svgMax = WholeNumber("--svg-max", v, 1, 100000); }},
     {"shard", true, ParseShard},
 };
 
-const char kHelp[] =
-    "\nLong options (two dashes; the value follows as the next word or after '='):\n"
-    "\t--threads N\tthreads to use (default: the cores this process may use)\n"
-    "\t--quiet\t\tno progress line on a terminal\n"
-    "\t--motifs FILE\tmatrices from a JASPAR, MEME, TRANSFAC, HOMER, Cluster-Buster or -M file\n"
-    "\t--motif-ids LIST\tthe matrices of --motifs to use, by ID or name: A,B,C or @FILE\n"
-    "\t--motif-format F\tjaspar, meme, transfac, homer, cluster-buster or ferolith (default: recognised)\n"
-    "\t--bed FILE\tmodules as BED, in genome coordinates ('-': standard output)\n"
-    "\t--sites-bed FILE\tsites as BED\n"
-    "\t--gff FILE\tmodules and their sites as GFF3\n"
-    "\t--svg FILE\ta picture of the records with modules\n"
-    "\t--mark BEDFILE\tknown regions to draw in the picture\n"
-    "\t--svg-max N\tat most N records in the picture (default 20)\n"
-    "\t--ambiguous-as-n\tread every letter other than A, C, G, T as N\n"
-    "\t--shard I/N\tscan only the records of shard I of N (balanced by bases)\n"
-    "\t--help\t\tthis text\n"
-    "\t--version\tthe version\n";
-
 }  // namespace
 
-const char* LongOptionsHelp() { return kHelp; }
-
-std::vector<bool> ApplyLongOptions(RunOptions* param, int argc, char** argv) {
+std::vector<bool> ApplyLongOptions(RunOptions& options, int argc, char** argv) {
     std::vector<bool> isLong(argc, false);
     for (int i = 1; i < argc; i++) {
         if (isLong[i] || strncmp(argv[i], "--", 2) != 0 || argv[i][2] == '\0') continue;
@@ -100,7 +87,8 @@ std::vector<bool> ApplyLongOptions(RunOptions* param, int argc, char** argv) {
         } else if (!option->takesValue && inlineValue) {
             throw std::runtime_error("option --" + name + " takes no value");
         }
-        option->apply(param, value);
+        if (option->takesValue && value.empty()) throw std::runtime_error("option --" + name + " has an empty value");
+        option->apply(options, value);
     }
     return isLong;
 }

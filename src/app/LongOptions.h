@@ -10,9 +10,6 @@ struct RunOptions;
 // Applies every long option of the command line; returns, for every word,
 // whether it is a long option or the value of one. Throws on an unknown
 // long option, a missing value or a value that is not valid.
-std::vector<bool> ApplyLongOptions(RunOptions* param, int argc, char** argv);
-
-// The text --help prints after the usage text.
-const char* LongOptionsHelp();
+std::vector<bool> ApplyLongOptions(RunOptions& options, int argc, char** argv);
 
 #endif

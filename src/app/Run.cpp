@@ -29,8 +29,6 @@
 
 namespace {
 
-std::string Text(const CString& s) { return s.m_pBuf ? std::string(s.m_pBuf, s.m_nLen) : std::string(); }
-
 // The cores this process may run on.
 int UsableCores() {
     cpu_set_t set;
@@ -43,74 +41,60 @@ int UsableCores() {
     return n > 0 ? static_cast<int>(n) : 1;
 }
 
-std::vector<MotifMatrix> ReadMatrices(const RunOptions& param) {
-    std::string pwm = Text(param.strPWMFile);
-    if (!param.strMotifs.empty()) {
-        if (!pwm.empty())
-            throw std::runtime_error("-M and --motifs both give the matrices: use one of them");
-        MotifFormat format = param.strMotifFormat.empty() ? MotifFormat::Auto : ParseMotifFormat(param.strMotifFormat);
+std::vector<MotifMatrix> ReadMatrices(const RunOptions& options) {
+    if (!options.motifs.empty()) {
+        MotifFormat format = options.motifFormat.empty() ? MotifFormat::Auto : ParseMotifFormat(options.motifFormat);
         std::vector<MotifMatrix> used =
-            SelectMotifs(ReadMotifCollection(param.strMotifs, format), param.strMotifIds, param.strMotifs);
-        int K = static_cast<int>(used.size());
-        if (param.bMotifNumGiven && K != param.nMotifNum)
-            throw std::runtime_error("--motifs gives " + std::to_string(K) + (K == 1 ? " matrix" : " matrices") +
-                                     ", but -K is " + std::to_string(param.nMotifNum));
-        if (!(1 - (K * 0.8) / param.nModuleLen > 0))
-            throw std::runtime_error(std::to_string(K) + " matrices are too many for -L " +
-                                     std::to_string(param.nModuleLen) +
-                                     ": 0.8 x K must be less than L, or no weight is left for the background");
+            SelectMotifs(ReadMotifCollection(options.motifs, format), options.motifIds, options.motifs);
+        CheckOptions(options, static_cast<int>(used.size()));
         return used;
     }
-    if (!param.strMotifIds.empty() || !param.strMotifFormat.empty())
-        throw std::runtime_error("--motif-ids and --motif-format choose matrices of --motifs: give --motifs FILE too");
-    std::vector<MotifMatrix> matrices = ReadInputPWM(pwm);
-    CheckMatrixCount(matrices, param.nMotifNum, pwm);
+    std::vector<MotifMatrix> matrices = ReadInputPWM(options.matrixFile);
+    CheckMatrixCount(matrices, options.motifCount, options.matrixFile);
     return matrices;
 }
 
 }  // namespace
 
-void Run(RunOptions* param) {
-    CheckOutputTargets({{"--bed", param->strBed}, {"--sites-bed", param->strSitesBed}, {"--gff", param->strGff},
-                        {"--svg", param->strSvg}});
-    std::vector<MotifMatrix> matrices = ReadMatrices(*param);
-    ScanModel model(matrices, param->nModuleLen, param->dModuleRate, param->bBothStrands);
+void Run(const RunOptions& options) {
+    CheckOutputTargets({{"--bed", options.bed}, {"--sites-bed", options.sitesBed}, {"--gff", options.gff},
+                        {"--svg", options.svg}});
+    std::vector<MotifMatrix> matrices = ReadMatrices(options);
+    ScanModel model(matrices, options.moduleLength, options.moduleRate, options.bothStrands);
     matrices.clear();
 
     RunInfo run;
-    run.cmdLine = Text(param->strCmdLine);
-    run.moduleLen = param->nModuleLen;
-    run.bothStrands = param->bBothStrands != 0;
+    run.cmdLine = options.commandLine;
+    run.moduleLen = options.moduleLength;
+    run.bothStrands = options.bothStrands;
     for (int k = 0; k < model.K(); k++) {
-        run.motifIds.push_back(model.m_motifId[k]);
-        run.motifNames.push_back(model.m_motifName[k].empty() ? std::to_string(k + 1) : model.m_motifName[k]);
+        run.motifIds.push_back(model.motifId[k]);
+        run.motifNames.push_back(model.motifName[k].empty() ? std::to_string(k + 1) : model.motifName[k]);
     }
 
-    std::string seqFile = Text(param->strSeqFile);
-    RecordSelection selection(seqFile, param->nShard, param->nShards);
+    std::string seqFile = options.sequenceFile;
+    RecordSelection selection(seqFile, options.shard, options.shardCount);
     FastaReader reader(seqFile);
-    reader.SetAmbiguousAsN(param->bAmbiguousAsN != 0);
+    reader.SetAmbiguousAsN(options.ambiguousAsN);
 
     std::vector<std::unique_ptr<ResultWriter>> writers;
-    writers.push_back(std::make_unique<ResultFiles>(Text(param->strOutFile)));
-    if (!param->strBed.empty()) writers.push_back(std::make_unique<BedWriter>(BedWriter::Kind::Modules, param->strBed));
-    if (!param->strSitesBed.empty())
-        writers.push_back(std::make_unique<BedWriter>(BedWriter::Kind::Sites, param->strSitesBed));
-    if (!param->strGff.empty()) writers.push_back(std::make_unique<Gff3Writer>(param->strGff));
-    if (!param->strSvg.empty())
-        writers.push_back(std::make_unique<SvgWriter>(param->strSvg, static_cast<size_t>(param->nSvgMax), param->strMark));
-    else if (!param->strMark.empty())
-        throw std::runtime_error("--mark draws known regions in the picture: give --svg FILE too");
+    writers.push_back(std::make_unique<ResultFiles>(options.outputPrefix));
+    if (!options.bed.empty()) writers.push_back(std::make_unique<BedWriter>(BedWriter::Kind::Modules, options.bed));
+    if (!options.sitesBed.empty())
+        writers.push_back(std::make_unique<BedWriter>(BedWriter::Kind::Sites, options.sitesBed));
+    if (!options.gff.empty()) writers.push_back(std::make_unique<Gff3Writer>(options.gff));
+    if (!options.svg.empty())
+        writers.push_back(std::make_unique<SvgWriter>(options.svg, static_cast<size_t>(options.svgMax), options.mark));
     for (auto& w : writers) w->BeginRun(run);
 
     struct stat st;
     long long fileSize = stat(seqFile.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
-    Progress progress(!param->bQuiet && isatty(STDERR_FILENO), fileSize);
+    Progress progress(!options.quiet && isatty(STDERR_FILENO), fileSize);
 
-    PipelineOptions options;
+    PipelineOptions pipeline;
     int cores = UsableCores();
-    options.threads = param->nThreads > 0 ? param->nThreads : cores;
-    options.helpers = std::min(options.threads, cores) - 1;
+    pipeline.threads = options.threads > 0 ? options.threads : cores;
+    pipeline.helpers = std::min(pipeline.threads, cores) - 1;
     size_t index = 0;
     auto read = [&](std::string& name, CString& seq) {
         for (;;) {
@@ -123,7 +107,7 @@ void Run(RunOptions* param) {
         for (auto& w : writers) w->Record(result);
         progress.RecordDone(result.length);
     };
-    ModuleScan(model, options, read, write);
+    ModuleScan(model, pipeline, read, write);
     progress.Clear();
     for (auto& w : writers) w->EndRun();
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 
+#include "app/Help.h"
 #include "app/Options.h"
 
 namespace {
@@ -17,7 +18,7 @@ bool StdoutWritten() { return fflush(stdout) == 0 && !ferror(stdout); }
 int main(int argc, char** argv) {
     if (argc == 1) {
         errno = 0;
-        PrintReadme();
+        PrintUsage();
         if (!StdoutWritten()) {
             fprintf(stderr, "Ferolith: can't write the usage text: %s\n", errno ? strerror(errno) : "write error");
             return 1;
@@ -25,19 +26,26 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
-        RunOptions param;
-        SetDefaultParam(&param);
-        ParseInputParam(&param, argc, argv);
-        if (param.bHelp || param.bVersion) {
-            if (param.bHelp)
+        RunOptions options = ParseCommandLine(argc, argv);
+        if (options.help || options.version) {
+            errno = 0;
+            if (options.help)
                 PrintHelp();
             else
                 printf("Ferolith 1.0\n");
-            return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
+            if (!StdoutWritten()) {
+                fprintf(stderr, "Ferolith: can't write the %s: %s\n", options.help ? "help" : "version",
+                        errno ? strerror(errno) : "write error");
+                return 1;
+            }
+            return 0;
         }
-        int status = ValidateParam(&param);
-        if (status != 0) return status;  // 1, whether or not its message could be written
-        Run(&param);
+        CheckOptions(options);
+        Run(options);
+    } catch (const HistoricRefusal& e) {
+        printf("%s\n", e.what());
+        fflush(stdout);
+        return 1;  // whether or not its message could be written
     } catch (const std::exception& e) {
         fflush(stdout);
         fprintf(stderr, "Ferolith: %s\n", e.what());

@@ -21,7 +21,7 @@ void BedWriter::Record(const RecordResult& record) {
     for (const ModuleResult& module : record.modules) {
         const std::string name = ModuleName(++m_modules);
         if (m_kind == Kind::Modules) {
-            GenomeInterval g = ModuleInterval(coords, module, m_run.moduleLen, record.length);
+            GenomeInterval g = ModuleInterval(coords, module);
             m_out->Printf("%s\t%lld\t%lld\t%s\t%d\t.\t%s\t%s\n", chrom.c_str(), g.start, g.end, name.c_str(),
                           ModuleBedScore(module.score), Fixed6(module.score).c_str(), SiteString(module).c_str());
             continue;

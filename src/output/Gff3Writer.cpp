@@ -56,7 +56,7 @@ void Gff3Writer::Record(const RecordResult& record) {
     for (const ModuleResult& module : record.modules) {
         const std::string id = ModuleName(++m_modules);
         const std::string score = Fixed6(module.score);
-        GenomeInterval g = ModuleInterval(coords, module, m_run.moduleLen, record.length);
+        GenomeInterval g = ModuleInterval(coords, module);
         m_out->Printf("%s\tFerolith\tregulatory_region\t%lld\t%lld\t%s\t.\t.\tID=%s;Name=%s;score=%s;record=%s;sites=%s\n",
                       seqid.c_str(), g.start + 1, g.end, score.c_str(), id.c_str(), id.c_str(), score.c_str(),
                       recordAttr.c_str(), GffAttributeValue(SiteString(module)).c_str());

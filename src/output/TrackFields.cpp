@@ -18,9 +18,8 @@ int Score1000(double x) {
 
 std::string ModuleName(long long number) { return "module_" + std::to_string(number); }
 
-GenomeInterval ModuleInterval(const GenomeCoords& coords, const ModuleResult& module, long long moduleLen,
-                              long long recordLength) {
-    return coords.Map(module.start, module.start + std::min(moduleLen, recordLength));
+GenomeInterval ModuleInterval(const GenomeCoords& coords, const ModuleResult& module) {
+    return coords.Map(module.start, module.start + static_cast<long long>(module.length));
 }
 
 GenomeInterval SiteInterval(const GenomeCoords& coords, const SiteResult& site) {

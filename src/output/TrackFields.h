@@ -13,10 +13,9 @@
 // "module_N", N counting the run's modules from 1 in input order.
 std::string ModuleName(long long number);
 
-// The module's genome interval: its window of L bases, cut to the record
-// when the record is shorter than L.
-GenomeInterval ModuleInterval(const GenomeCoords& coords, const ModuleResult& module, long long moduleLen,
-                              long long recordLength);
+// The module's genome interval: its window of L bases (the whole record
+// when the record is shorter than L).
+GenomeInterval ModuleInterval(const GenomeCoords& coords, const ModuleResult& module);
 
 // The site's genome interval: as many bases as its letters.
 GenomeInterval SiteInterval(const GenomeCoords& coords, const SiteResult& site);

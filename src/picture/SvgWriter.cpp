@@ -62,11 +62,10 @@ void SvgWriter::Record(const RecordResult& record) {
     kept.name = record.name;
     kept.length = record.length;
     kept.best = best;
-    const long long span = std::min<long long>(m_run.moduleLen, record.length);
     for (const ModuleResult& m : record.modules) {
         PictureModule pm;
         pm.start = m.start;
-        pm.end = std::min(record.length, m.start + span);
+        pm.end = m.start + static_cast<long long>(m.length);
         pm.score = m.score;
         for (const SiteResult& s : m.sites) {
             PictureSite ps;

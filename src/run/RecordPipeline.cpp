@@ -6,6 +6,7 @@
 #include <deque>
 #include <exception>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -49,14 +50,9 @@ RecordResult ScanOne(RecordScanner& scanner, Shared& shared, size_t index, Recor
     if (record.seq.GetLength() >= shared.options.longRecord && shared.options.helpers > 0) {
         // The helpers start once the background model is built, and are
         // gone before the letters are released.
-        scanner.SetSequence(std::move(record.seq));
-        RecordResult result;
-        {
-            RowPipeline rows(scanner, scanner.m_nSeqLen, shared.options.helpers, shared.stop);
-            result = scanner.ScanSequence(index, std::move(record.name), &rows);
-        }
-        scanner.TakeSequence().Empty();
-        return result;
+        return scanner.ScanRecord(index, std::move(record.name), std::move(record.seq), [&](const RecordRows& rows) {
+            return std::make_unique<RowPipeline>(rows, shared.options.helpers, shared.stop);
+        });
     }
     return scanner.ScanRecord(index, std::move(record.name), std::move(record.seq));
 }

@@ -7,13 +7,12 @@ namespace {
 const int kSlots = 16;
 }
 
-RowPipeline::RowPipeline(const RecordScanner& scanner, int n, int helpers, const std::atomic<bool>& stop)
-    : m_scanner(scanner), m_stop(stop), m_n(n), m_blockRows(RecordScanner::BlockRows(scanner.m_nMotifNum)),
-      m_blocks((n + m_blockRows - 1) / m_blockRows), m_slots(kSlots) {
-    size_t stride = 2 * scanner.m_nMotifNum + 1;
+RowPipeline::RowPipeline(const RecordRows& rows, int helpers, const std::atomic<bool>& stop)
+    : m_rows(rows), m_stop(stop), m_length(rows.Length()), m_blockRows(rows.Layout().BlockRows()),
+      m_blocks((m_length + m_blockRows - 1) / m_blockRows), m_slots(kSlots) {
     for (Slot& s : m_slots) {
-        s.rows.resize(stride * m_blockRows);
-        if (scanner.m_bBothStrands) s.terms.resize(static_cast<size_t>(scanner.m_nMotifNum) * m_blockRows);
+        s.rows.resize(rows.Layout().Offset(m_blockRows));
+        if (rows.BothStrands()) s.terms.resize(static_cast<size_t>(rows.Layout().K()) * m_blockRows);
     }
     try {
         for (int h = 0; h < helpers; h++) m_helpers.emplace_back(&RowPipeline::Helper, this);
@@ -39,13 +38,13 @@ RowPipeline::~RowPipeline() {
 
 void RowPipeline::Compute(int block, Slot& slot, bool terms) {
     int first = block * m_blockRows;
-    int count = std::min(m_blockRows, m_n - first);
-    m_scanner.ScoreRows(first, count, slot.rows.data());
-    if (terms) m_scanner.StrandTerms(slot.rows.data(), first, count, slot.terms.data());
+    int count = std::min(m_blockRows, m_length - first);
+    m_rows.Compute(first, count, slot.rows.data());
+    if (terms) m_rows.Terms(slot.rows.data(), first, count, slot.terms.data());
 }
 
 void RowPipeline::Helper() {
-    bool both = m_scanner.m_bBothStrands != 0;
+    bool both = m_rows.BothStrands();
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [&] { return m_quit || m_nextClaim >= m_blocks || m_nextClaim < m_released + kSlots; });

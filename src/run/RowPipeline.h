@@ -15,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "scanner/RecordScanner.h"
+#include "scanner/ScoreRows.h"
 
 class RowPipeline : public BlockSource {
 public:
-    // Starts helpers threads for the current record of scanner (n rows);
-    // stop, when set, makes Get throw so that the scan ends promptly.
-    RowPipeline(const RecordScanner& scanner, int n, int helpers, const std::atomic<bool>& stop);
+    // Starts helper threads for the score rows of one record; stop, when
+    // set, makes Get throw so that the scan ends promptly.
+    RowPipeline(const RecordRows& rows, int helpers, const std::atomic<bool>& stop);
     ~RowPipeline() override;
     RowPipeline(const RowPipeline&) = delete;
     RowPipeline& operator=(const RowPipeline&) = delete;
@@ -42,9 +42,9 @@ private:
     // returns with the lock held again.
     void ComputeTaken(int block, bool terms, std::unique_lock<std::mutex>& lock);
 
-    const RecordScanner& m_scanner;
+    const RecordRows& m_rows;
     const std::atomic<bool>& m_stop;
-    int m_n, m_blockRows, m_blocks;
+    int m_length, m_blockRows, m_blocks;
     std::vector<Slot> m_slots;
     std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -21,6 +21,7 @@ struct SiteResult {
 // One module window with at least one site.
 struct ModuleResult {
     int start = 0;                  // 0-based position of the window's first base
+    int length = 0;                 // bases in the window: L, or the whole record when shorter
     double score = 0;               // log-likelihood ratio against the background
     std::vector<SiteResult> sites;  // in increasing order of position
 };

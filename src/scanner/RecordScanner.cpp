@@ -1,52 +1,67 @@
-// The scanner's per-record pipeline: background model, forward pass and
-// best path, traceback and site decoding, giving the record's result.
+// The scan of one record, stage after stage: background model, forward
+// pass and best path, traceback and site decoding.
 #include "scanner/RecordScanner.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
-RecordScanner::RecordScanner(const ScanModel& model)
-    : m_model(model),
-      m_nMotifNum(model.m_nMotifNum),
-      m_nModuleLen(model.m_nModuleLen),
-      m_bBothStrands(model.m_bBothStrands),
-      m_dModuleRate(model.m_dModuleRate),
-      m_pMotifWidth(model.m_motifWidth.data()) {}
+#include "scanner/Background.h"
+#include "scanner/BestPath.h"
 
-int RecordScanner::BlockRows(int K) {
-    // 256 rows, fewer when the matrices are many, so that a block stays
-    // near 64 KB or less.
-    int stride = 2 * K + 1;
-    int rows = 8192 / stride;
-    if (rows > 256) rows = 256;
-    if (rows < 4) rows = 4;
-    return rows;
-}
+namespace {
 
-void RecordScanner::SetSequence(CString&& seq) {
-    m_strSeq = std::move(seq);
-    m_nSeqLen = m_strSeq.GetLength();
-    BuildBackground();
-    PrepareLogBackground();
-}
+// Score rows computed on the spot, one block at a time.
+class LocalBlocks : public BlockSource {
+public:
+    explicit LocalBlocks(const RecordRows& rows)
+        : m_rows(rows), m_blockRows(rows.Layout().BlockRows()),
+          m_block(static_cast<size_t>(m_blockRows) * rows.Layout().Stride()) {}
+    ScoreBlock Get(int block) override {
+        int first = block * m_blockRows;
+        m_rows.Compute(first, std::min(m_blockRows, m_rows.Length() - first), m_block.data());
+        ScoreBlock b;
+        b.rows = m_block.data();
+        return b;
+    }
+    void Done(int) override {}
 
-CString RecordScanner::TakeSequence() {
-    m_nSeqLen = 0;
-    return std::move(m_strSeq);
-}
+private:
+    const RecordRows& m_rows;
+    int m_blockRows;
+    std::vector<double> m_block;
+};
+
+}  // namespace
 
 RecordResult RecordScanner::ScanRecord(size_t index, std::string name, CString&& seq) {
-    SetSequence(std::move(seq));
-    RecordResult result = ScanSequence(index, std::move(name));
-    m_strSeq.Empty();
-    m_nSeqLen = 0;
-    return result;
+    return ScanRecord(index, std::move(name), std::move(seq),
+                      [](const RecordRows& rows) { return std::make_unique<LocalBlocks>(rows); });
 }
 
-RecordResult RecordScanner::ScanSequence(size_t index, std::string name, BlockSource* source) {
-    m_result = RecordResult();
-    m_result.index = index;
-    m_result.name = std::move(name);
-    m_result.length = m_nSeqLen;
-    FindModules(source);
-    return std::move(m_result);
+RecordResult RecordScanner::ScanRecord(size_t index, std::string name, CString&& seq,
+                                       const BlockSourceMaker& makeBlocks) {
+    CString letters = std::move(seq);
+    const int n = letters.GetLength();
+    RecordResult result;
+    result.index = index;
+    result.name = std::move(name);
+    result.length = n;
+    if (n < 2) {  // no window of a sequence this short can be weighed
+        if (m_bases) m_bases->fetch_add(n, std::memory_order_relaxed);
+        return result;
+    }
+    const Background background = EstimateBackground(letters.m_pBuf, n);
+    const RecordView record{letters, n, background};
+    const RecordRows rows(m_model, record);
+    ModuleChoices choices = [&] {
+        // The block source (and any helper threads it runs) is gone before
+        // the traceback, and before the letters are released.
+        std::unique_ptr<BlockSource> blocks = makeBlocks(rows);
+        return FindModules(m_model, n, *blocks, m_bases);
+    }();
+    TracedModules traced = TraceModulesBack(m_model, record, choices);
+    result.windows = traced.windows;
+    result.modules = std::move(traced.modules);
+    return result;
 }

@@ -23,39 +23,40 @@ ScanModel ScanModel::FromProbabilities(const std::vector<MotifMatrix>& matrices,
 
 ScanModel::ScanModel(const std::vector<MotifMatrix>& matrices, int moduleLen, double moduleRate, int bothStrands,
                      bool normalise)
-    : m_nMotifNum(static_cast<int>(matrices.size())),
-      m_nModuleLen(moduleLen),
-      m_dModuleRate(moduleRate),
-      m_bBothStrands(bothStrands) {
-    int K = m_nMotifNum;
-    m_logMatrixStart.assign(K + 1, 0);
+    : motifCount(static_cast<int>(matrices.size())),
+      moduleLen(moduleLen),
+      moduleRate(moduleRate),
+      bothStrands(bothStrands),
+      layout(motifCount) {
+    int K = motifCount;
+    logMatrixStart.assign(K + 1, 0);
     for (int k = 0; k < K; k++) {
         const MotifMatrix& m = matrices[k];
         int W = m.width;
-        m_motifWidth.push_back(W);
-        m_motifId.push_back(m.id);
-        m_motifName.push_back(m.name);
+        width.push_back(W);
+        motifId.push_back(m.id);
+        motifName.push_back(m.name);
         std::vector<double> p(m.rows.begin(), m.rows.begin() + 4 * static_cast<size_t>(W));
         if (normalise)
             for (int j = 0; j < W; j++)
                 NormaliseRow(&m.rows[4 * static_cast<size_t>(j)], &p[4 * static_cast<size_t>(j)]);
-        m_matrix.push_back(std::move(p));
-        m_logMatrixStart[k + 1] = m_logMatrixStart[k] + 4 * static_cast<size_t>(W);
-        if (W > m_nMaxWidth) m_nMaxWidth = W;
+        matrix.push_back(std::move(p));
+        logMatrixStart[k + 1] = logMatrixStart[k] + 4 * static_cast<size_t>(W);
+        if (W > maxWidth) maxWidth = W;
     }
-    if (K > 0) m_nMinWidth = m_motifWidth[Minimum(m_motifWidth.data(), K)];
-    m_logMatrix.resize(m_logMatrixStart[K]);
+    if (K > 0) minWidth = width[Minimum(width.data(), K)];
+    logMatrix.resize(logMatrixStart[K]);
     for (int k = 0; k < K; k++)
-        for (size_t e = 0; e < m_matrix[k].size(); e++) m_logMatrix[m_logMatrixStart[k] + e] = log(m_matrix[k][e]);
+        for (size_t e = 0; e < matrix[k].size(); e++) logMatrix[logMatrixStart[k] + e] = log(matrix[k][e]);
 
-    double L = m_nModuleLen;
-    m_weight.resize(K + 1);
-    for (int k = 0; k < K; k++) m_weight[k] = 0.8 / L;
-    m_weight[K] = 1 - (K * 0.8) / L;
-    m_logWeight.resize(K + 1);
-    m_logStrandWeight.resize(K);
-    for (int k = 0; k <= K; k++) m_logWeight[k] = log(m_weight[k]);
-    for (int k = 0; k < K; k++) m_logStrandWeight[k] = log(m_weight[k]) + log(0.5);
-    m_logStay = log(1 - m_dModuleRate);
-    m_logEnter = log(m_dModuleRate);
+    double L = moduleLen;
+    weight.resize(K + 1);
+    for (int k = 0; k < K; k++) weight[k] = 0.8 / L;
+    weight[K] = 1 - (K * 0.8) / L;
+    logWeight.resize(K + 1);
+    logStrandWeight.resize(K);
+    for (int k = 0; k <= K; k++) logWeight[k] = log(weight[k]);
+    for (int k = 0; k < K; k++) logStrandWeight[k] = log(weight[k]) + log(0.5);
+    logStay = log(1 - moduleRate);
+    logEnter = log(moduleRate);
 }

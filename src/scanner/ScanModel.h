@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "motifs/MotifMatrix.h"
+#include "scanner/RowLayout.h"
 
 class ScanModel {
 public:
@@ -22,26 +23,27 @@ public:
     static ScanModel FromProbabilities(const std::vector<MotifMatrix>& matrices, int moduleLen, double moduleRate,
                                        int bothStrands);
 
-    int m_nMotifNum;       // K
-    int m_nModuleLen;      // L
-    double m_dModuleRate;  // x
-    int m_bBothStrands;    // 1 both strands, 0 forward only
-    std::vector<int> m_motifWidth;            // W_k
-    int m_nMaxWidth = 0;                      // widest motif
-    int m_nMinWidth = 0;                      // narrowest motif (the first of equal ones)
-    std::vector<std::vector<double>> m_matrix;  // W_k x 4 probabilities (A, C, G, T) per motif
-    std::vector<double> m_logMatrix;          // log of every matrix entry, motif after motif
-    std::vector<size_t> m_logMatrixStart;     // where motif k starts in m_logMatrix
-    std::vector<double> m_weight;             // w[k] = 0.8 / L, w[K] = 1 - 0.8 K / L
-    std::vector<double> m_logWeight;          // log w[k], k = 0 .. K
-    std::vector<double> m_logStrandWeight;    // log w[k] + log 0.5, k = 0 .. K-1
-    double m_logStay;                         // log(1 - x)
-    double m_logEnter;                        // log(x)
-    std::vector<std::string> m_motifId;       // as the matrix file gives them
-    std::vector<std::string> m_motifName;
+    int motifCount;                           // K
+    int moduleLen;                            // L
+    double moduleRate;                        // x
+    int bothStrands;                          // 1 both strands, 0 forward only
+    RowLayout layout;                         // where a score row keeps what, for K matrices
+    std::vector<int> width;                   // W_k
+    int maxWidth = 0;                         // widest motif
+    int minWidth = 0;                         // narrowest motif (the first of equal ones)
+    std::vector<std::vector<double>> matrix;  // W_k x 4 probabilities (A, C, G, T) per motif
+    std::vector<double> logMatrix;          // log of every matrix entry, motif after motif
+    std::vector<size_t> logMatrixStart;     // where motif k starts in logMatrix
+    std::vector<double> weight;             // w[k] = 0.8 / L, w[K] = 1 - 0.8 K / L
+    std::vector<double> logWeight;          // log w[k], k = 0 .. K
+    std::vector<double> logStrandWeight;    // log w[k] + log 0.5, k = 0 .. K-1
+    double logStay;                         // log(1 - x)
+    double logEnter;                        // log(x)
+    std::vector<std::string> motifId;       // as the matrix file gives them
+    std::vector<std::string> motifName;
 
-    int K() const { return m_nMotifNum; }
-    const double* LogMatrix(int k) const { return &m_logMatrix[m_logMatrixStart[k]]; }
+    int K() const { return motifCount; }
+    const double* LogMatrix(int k) const { return &logMatrix[logMatrixStart[k]]; }
 
 private:
     ScanModel(const std::vector<MotifMatrix>& matrices, int moduleLen, double moduleRate, int bothStrands,

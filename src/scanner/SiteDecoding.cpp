@@ -1,41 +1,21 @@
-// Site decoding inside one module window: a forward pass of the module
-// model over the window, then a walk back from the window's end that takes
-// at each position the most probable last segment (a motif word on one
-// strand, or one background position) and jumps back over it.
+// The decoding of one window's sites: the window's forward array, then the
+// walk back over it.
+#include "scanner/SiteDecoding.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "base/Nucleotide.h"
-#include "scanner/RecordScanner.h"
+#include "scanner/ModuleRecursion.h"
 
-namespace {
-
-// A table that holds a window's rows only.
-class TableRows : public WindowRows {
-public:
-    TableRows(const double* table, size_t stride) : m_table(table), m_stride(stride) {}
-    const double* Row(int t) override { return m_table + t * m_stride; }
-
-private:
-    const double* m_table;
-    size_t m_stride;
-};
-
-}  // namespace
-
-CString RecordScanner::DecodeSites(const double* table, int end, int len, std::vector<SiteResult>& sites) const {
-    TableRows rows(table, 2 * m_nMotifNum + 1);
-    return DecodeSites(rows, end, len, sites);
-}
-
-CString RecordScanner::DecodeSites(WindowRows& rows, int end, int len, std::vector<SiteResult>& sites,
-                              double* bgSum) const {
-    int K = m_nMotifNum;
+DecodedWindow DecodeSites(const ScanModel& model, const RecordView& record, WindowRows& rows, int end, int len) {
+    int K = model.motifCount;
+    const int bgc = model.layout.Background();
+    const bool both = model.bothStrands != 0;
     int s = end - len + 1;
-    int wMin = m_model.m_nMinWidth;
-    const double* logWeight = m_model.m_logWeight.data();
+    int wMin = model.minWidth;
+    const double* logWeight = model.logWeight.data();
     double logBg = logWeight[K];
 
     // Window forward array: no background weight before the narrowest
@@ -44,32 +24,33 @@ CString RecordScanner::DecodeSites(WindowRows& rows, int end, int len, std::vect
     double bg = 0.0;
     {
         const double* row = rows.Row(0);
-        F[0] = row[2 * K];
-        bg += row[2 * K];
+        F[0] = row[bgc];
+        bg += row[bgc];
     }
     for (int t = 1; t < len; t++) {
         const double* row = rows.Row(t);
-        bg += row[2 * K];
-        double f = F[t - 1] + row[2 * K];
+        bg += row[bgc];
+        double f = F[t - 1] + row[bgc];
         if (t + 1 >= wMin) f = f + logBg;
-        F[t] = FoldMotifTerms(row, t, f, F.data(), -1);
+        F[t] = FoldMotifTerms(model, row, t, f, F.data(), -1);
     }
-    if (bgSum) *bgSum = bg;
+    DecodedWindow found;
+    found.backgroundSum = bg;
+    std::vector<SiteResult>& sites = found.sites;
 
-    int nCand = m_bBothStrands ? 2 * K : K;
+    int nCand = both ? 2 * K : K;
     std::vector<double> P(nCand + 1);
-    size_t first = sites.size();
     int p = len - 1;
     while (p >= wMin - 1) {
         const double* row = rows.Row(p);
         for (int q = 0; q < nCand; q++) {
-            int k = m_bBothStrands ? q / 2 : q;
-            int col = m_bBothStrands ? q : 2 * q;
-            int W = m_pMotifWidth[k];
+            int k = both ? q / 2 : q;
+            int col = both ? q : RowLayout::Forward(q);
+            int W = model.width[k];
             double g;
             if (p >= W || p == W - 1) {
                 g = (p >= W) ? (F[p - W] + row[col]) + logWeight[k] : row[col] + logWeight[k];
-                if (m_bBothStrands) g = g + log(0.5);
+                if (both) g = g + log(0.5);
             } else {
                 g = F[p] - 2000;
             }
@@ -84,14 +65,14 @@ CString RecordScanner::DecodeSites(WindowRows& rows, int end, int len, std::vect
             p = p - 1;
             continue;
         }
-        int k = m_bBothStrands ? chosen / 2 : chosen;
-        int forward = (!m_bBothStrands || chosen % 2 == 0) ? 1 : 0;
-        int W = m_pMotifWidth[k];
+        int k = both ? chosen / 2 : chosen;
+        int forward = (!both || chosen % 2 == 0) ? 1 : 0;
+        int W = model.width[k];
         SiteResult site;
         site.motif = k;
         site.pos = s + p - W + 1;
         site.strand = forward;
-        CString letters = m_strSeq.Mid(site.pos, W);
+        CString letters = record.letters.Mid(site.pos, W);
         if (!forward) letters = Reverse(letters);
         site.letters.assign(letters.m_pBuf, letters.m_nLen);
         site.score = P[chosen];
@@ -99,12 +80,6 @@ CString RecordScanner::DecodeSites(WindowRows& rows, int end, int len, std::vect
         p = p - W;
     }
     // The walk found the sites from the window's end: put them in order.
-    std::reverse(sites.begin() + first, sites.end());
-    CString text;
-    if (sites.size() == first) {
-        text = "NULL";
-    } else {
-        text = SiteString(sites.data() + first, sites.data() + sites.size()).c_str();
-    }
-    return text;
+    std::reverse(sites.begin(), sites.end());
+    return found;
 }

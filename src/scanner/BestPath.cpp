@@ -1,85 +1,68 @@
-// Module segmentation: the best path of a two-state model that reads the
-// sequence either one background position at a time (log(1 - x) plus the
-// background score) or one whole module window of a = min(L, n) rows at a
-// time (log x plus the window's module-model score), followed back from
-// the sequence end to list the modules.
-//
-// One forward pass computes each row's scores, the module prefix
-// log-likelihood A, the window score M and the best-path score V, keeping
+// The best path and its traceback. One forward pass computes each row's
+// scores, the module prefix log-likelihood A, the window score M and the best-path score V, keeping
 // the choice flag of every row as one bit and the window score of the
 // flagged rows only. A and V are kept in rings of the last rows; when the
 // record is shorter than 2a, the entries that are looked back on across a
 // whole window (rows 0 .. n - a - 1) are kept apart instead, so the rings
 // need only reach back over the widest motif. The traceback recomputes the
 // score rows of each module window, a block at a time.
+#include "scanner/BestPath.h"
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 #include <vector>
 
-#include "scanner/RecordScanner.h"
+#include "scanner/ModuleRecursion.h"
+#include "scanner/SiteDecoding.h"
 
 namespace {
-
-// Score rows computed on the spot, one block at a time.
-class LocalBlocks : public BlockSource {
-public:
-    LocalBlocks(const RecordScanner& scanner, int n)
-        : m_scanner(scanner), m_n(n), m_rows(RecordScanner::BlockRows(scanner.m_nMotifNum)),
-          m_block(static_cast<size_t>(m_rows) * (2 * scanner.m_nMotifNum + 1)) {}
-    ScoreBlock Get(int block) override {
-        int first = block * m_rows;
-        m_scanner.ScoreRows(first, std::min(m_rows, m_n - first), m_block.data());
-        ScoreBlock b;
-        b.rows = m_block.data();
-        return b;
-    }
-    void Done(int) override {}
-
-private:
-    const RecordScanner& m_scanner;
-    int m_n;
-    int m_rows;
-    std::vector<double> m_block;
-};
 
 // The rows of one window of the record, computed a block at a time as the
 // decoding asks for them (forwards, then backwards).
 class RecomputedRows : public WindowRows {
 public:
-    RecomputedRows(const RecordScanner& scanner, int start, int len)
-        : m_scanner(scanner), m_start(start), m_len(len), m_rows(RecordScanner::BlockRows(scanner.m_nMotifNum)),
-          m_stride(2 * scanner.m_nMotifNum + 1), m_block(static_cast<size_t>(m_rows) * m_stride) {}
+    RecomputedRows(const ScanModel& model, const RecordView& record, int start, int len)
+        : m_model(model), m_record(record), m_start(start), m_len(len), m_rows(model.layout.BlockRows()),
+          m_block(static_cast<size_t>(m_rows) * model.layout.Stride()) {}
     const double* Row(int t) override {
         int b = t / m_rows;
         if (b != m_cached) {
             int first = b * m_rows;
-            m_scanner.ScoreRows(m_start + first, std::min(m_rows, m_len - first), m_block.data());
+            ScoreRows(m_model, m_record, m_start + first, std::min(m_rows, m_len - first), m_block.data());
             m_cached = b;
         }
-        return &m_block[static_cast<size_t>(t - m_cached * m_rows) * m_stride];
+        return &m_block[m_model.layout.Offset(t - m_cached * m_rows)];
     }
 
 private:
-    const RecordScanner& m_scanner;
+    const ScanModel& m_model;
+    const RecordView& m_record;
     int m_start, m_len, m_rows;
-    size_t m_stride;
     std::vector<double> m_block;
     int m_cached = -1;
 };
 
+// Hands a block back to its source once the forward pass is done with it,
+// and counts its rows as scanned.
+void Release(BlockSource& source, int block, int blockRows, int n, std::atomic<long long>* bases) {
+    source.Done(block);
+    if (bases) bases->fetch_add(std::min(blockRows, n - block * blockRows), std::memory_order_relaxed);
+}
+
 }  // namespace
 
-void RecordScanner::FindModules(BlockSource* source) {
-    int n = m_nSeqLen;
-    if (n < 2) return;  // no window of a sequence this short can be weighed
-    int K = m_nMotifNum;
-    int a = std::min(m_nModuleLen, n);
+ModuleChoices FindModules(const ScanModel& model, int n, BlockSource& source, std::atomic<long long>* bases) {
+    const RowLayout& layout = model.layout;
+    int K = model.motifCount;
+    int a = std::min(model.moduleLen, n);
 
     // Rings of the last rows of A and V: entry i lives at i & mask. When
     // the look-back over a whole window reaches only rows 0 .. n - a - 1
     // and those are fewer than a, they are kept in far arrays.
     bool farMode = n - a < a;
-    int reach = farMode ? std::min(m_model.m_nMaxWidth, n) : std::min(std::max(m_model.m_nMaxWidth, a), n);
+    int reach = farMode ? std::min(model.maxWidth, n) : std::min(std::max(model.maxWidth, a), n);
     size_t ringSize = 1;
     while (ringSize <= static_cast<size_t>(reach)) ringSize <<= 1;
     int mask = static_cast<int>(ringSize - 1);
@@ -87,34 +70,32 @@ void RecordScanner::FindModules(BlockSource* source) {
     std::vector<double> farA(farMode ? n - a : 0), farV(farMode ? n - a : 0);
     int farEnd = farMode ? n - a : 0;
 
-    LocalBlocks local(*this, n);
-    if (!source) source = &local;
-    const int blockRows = BlockRows(K);
-    size_t stride = 2 * K + 1;
-    ModuleChoices choices(n);
+    const int blockRows = layout.BlockRows();
+    const int bgc = layout.Background();
+    ModuleChoices choices(n, a);
 
-    double logBg = m_model.m_logWeight[K];
-    double logStay = m_model.m_logStay, logEnter = m_model.m_logEnter;
+    double logBg = model.logWeight[K];
+    double logStay = model.logStay, logEnter = model.logEnter;
     double run = 0.0;
     ScoreBlock block;
     int blockIndex = -1;
     for (int i = 0; i < n; i++) {
         int r = i % blockRows;
         if (r == 0) {
-            if (blockIndex >= 0) source->Done(blockIndex);
-            block = source->Get(++blockIndex);
+            if (blockIndex >= 0) Release(source, blockIndex, blockRows, n, bases);
+            block = source.Get(++blockIndex);
         }
-        const double* row = block.rows + r * stride;
-        double bgScore = row[2 * K];
+        const double* row = block.rows + layout.Offset(r);
+        double bgScore = row[bgc];
         // Module prefix log-likelihood of rows 0 .. i.
         double Ai;
         if (i == 0)
             Ai = bgScore + logBg;
         else if (block.strandTerms)
-            Ai = FoldStrandTerms(row, block.strandTerms + static_cast<size_t>(r) * K, i,
+            Ai = FoldStrandTerms(model, block.strandTerms + static_cast<size_t>(r) * K, i,
                                  (A[(i - 1) & mask] + bgScore) + logBg, A.data(), mask);
         else
-            Ai = FoldMotifTerms(row, i, (A[(i - 1) & mask] + bgScore) + logBg, A.data(), mask);
+            Ai = FoldMotifTerms(model, row, i, (A[(i - 1) & mask] + bgScore) + logBg, A.data(), mask);
         A[i & mask] = Ai;
         if (i < farEnd) farA[i] = Ai;
         if (i <= a - 2) {
@@ -143,12 +124,14 @@ void RecordScanner::FindModules(BlockSource* source) {
         V[i & mask] = Vi;
         if (i < farEnd) farV[i] = Vi;
     }
-    if (blockIndex >= 0) source->Done(blockIndex);
-    TraceModulesBack(choices, n);
+    if (blockIndex >= 0) Release(source, blockIndex, blockRows, n, bases);
+    return choices;
 }
 
-void RecordScanner::TraceModulesBack(const ModuleChoices& choices, int n) {
-    int a = std::min(m_nModuleLen, n);
+TracedModules TraceModulesBack(const ScanModel& model, const RecordView& record, const ModuleChoices& choices) {
+    int n = record.length;
+    int a = choices.windowLength;
+    TracedModules traced;
     // score: the index of the window score of the last flagged row at or
     // before i.
     long score = static_cast<long>(choices.windowScores.size()) - 1;
@@ -160,15 +143,16 @@ void RecordScanner::TraceModulesBack(const ModuleChoices& choices, int n) {
             i = ((i & 63) == 63 && choices.flags[i >> 6] == 0) ? i - 64 : i - 1;
             continue;
         }
-        m_result.windows++;
+        traced.windows++;
         int start = i - a + 1;
-        RecomputedRows rows(*this, start, a);
-        ModuleResult module;
-        double bgSum = 0.0;
-        CString sites = DecodeSites(rows, i, a, module.sites, &bgSum);
-        if (sites.m_pBuf[0] != 'N') {
+        RecomputedRows rows(model, record, start, a);
+        DecodedWindow window = DecodeSites(model, record, rows, i, a);
+        if (!window.sites.empty()) {
+            ModuleResult module;
             module.start = start;
-            module.score = choices.windowScores[score] - bgSum;
+            module.length = a;
+            module.score = choices.windowScores[score] - window.backgroundSum;
+            module.sites = std::move(window.sites);
             modules.push_back(std::move(module));
         }
         // Step over the window: its flagged rows are passed by.
@@ -177,5 +161,6 @@ void RecordScanner::TraceModulesBack(const ModuleChoices& choices, int n) {
             if (choices.IsFlagged(r)) score--;
         i = i - a;
     }
-    m_result.modules.assign(std::make_move_iterator(modules.rbegin()), std::make_move_iterator(modules.rend()));
+    traced.modules.assign(std::make_move_iterator(modules.rbegin()), std::make_move_iterator(modules.rend()));
+    return traced;
 }
