@@ -4,7 +4,6 @@
 // which give the command line's bytes.
 #include <pybind11/pybind11.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,17 +51,16 @@ py::list ModuleTuples(const ScanResult& result) {
         GenomeCoords coords = GenomeCoords::FromRecord(record.name, record.length);
         std::string name = RecordName(record.name);
         for (const ModuleResult& module : record.modules) {
-            long long width = std::min<long long>(result.run.moduleLen, record.length);
             py::object chrom = py::none(), gStart = py::none(), gEnd = py::none();
             if (coords.FromRange()) {
-                GenomeInterval g = ModuleInterval(coords, module, result.run.moduleLen, record.length);
+                GenomeInterval g = ModuleInterval(coords, module);
                 chrom = py::str(coords.Chrom());
                 gStart = py::int_(g.start);
                 gEnd = py::int_(g.end);
             }
             py::list sites;
             for (const SiteResult& site : module.sites) sites.append(SiteTuple(result.run, coords, site));
-            out.append(py::make_tuple(name, module.start, module.start + width, module.score, SiteString(module),
+            out.append(py::make_tuple(name, module.start, module.start + module.length, module.score, SiteString(module),
                                       chrom, gStart, gEnd, sites));
         }
     }

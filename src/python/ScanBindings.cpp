@@ -66,8 +66,8 @@ ScanResult Scan(const py::object& sequences, const std::vector<MotifMatrix>& mot
     result.run.moduleLen = L;
     result.run.bothStrands = bothStrands;
     for (int k = 0; k < model.K(); k++) {
-        result.run.motifIds.push_back(model.m_motifId[k]);
-        result.run.motifNames.push_back(model.m_motifName[k].empty() ? std::to_string(k + 1) : model.m_motifName[k]);
+        result.run.motifIds.push_back(model.motifId[k]);
+        result.run.motifNames.push_back(model.motifName[k].empty() ? std::to_string(k + 1) : model.motifName[k]);
     }
 
     PipelineOptions options;
