@@ -15,4 +15,8 @@ from ferolith._results import Module, ScanResult, Site
 from ferolith._scan import read_motifs, scan
 
 __version__ = "1.0"
+
+for _public in (Motif, Module, ScanResult, Site, read_motifs, scan):
+    _public.__module__ = "ferolith"
+del _public
 __all__ = ["Motif", "Module", "ScanResult", "Site", "read_motifs", "scan", "__version__"]
