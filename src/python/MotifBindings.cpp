@@ -95,6 +95,25 @@ void RegisterMotifs(py::module_& m) {
         .def_property_readonly("width", [](const MotifMatrix& mm) { return mm.width; }, "Number of positions.")
         .def_property_readonly("rows", &Rows,
                                "The rows as a list of (A, C, G, T) tuples of floats, as read.")
+        .def(py::pickle(
+            [](const MotifMatrix& mm) { return py::make_tuple(mm.id, mm.name, mm.width, mm.rows); },
+            [](const py::tuple& t) {
+                MotifMatrix mm;
+                mm.id = t[0].cast<std::string>();
+                mm.name = t[1].cast<std::string>();
+                mm.width = t[2].cast<int>();
+                mm.rows = t[3].cast<std::vector<double>>();
+                if (mm.width < 1 || mm.rows.size() != 4 * static_cast<size_t>(mm.width))
+                    throw py::value_error("a pickled Motif with " + std::to_string(mm.rows.size()) +
+                                          " numbers for width " + std::to_string(mm.width));
+                return mm;
+            }))
+        .def(
+            "__eq__",
+            [](const MotifMatrix& a, const MotifMatrix& b) {
+                return a.id == b.id && a.name == b.name && a.width == b.width && a.rows == b.rows;
+            },
+            py::is_operator())
         .def("__repr__", [](const MotifMatrix& mm) {
             return "Motif(id=" + std::string(py::repr(OrNone(mm.id))) + ", name=" +
                    std::string(py::repr(OrNone(mm.name))) + ", width=" + std::to_string(mm.width) + ")";

@@ -2,6 +2,7 @@
 kind of input and any number of threads."""
 
 import gzip
+import pickle
 import shutil
 
 import pytest
@@ -117,6 +118,8 @@ def test_motifs_from_counts_scan_as_read(eve_motifs, cli_eve):
     made = [ferolith.Motif.from_counts(numpy.array(m.rows), m.id, m.name) for m in eve_motifs[:2]]
     made += [ferolith.Motif.from_counts([list(r) for r in m.rows], m.id, m.name) for m in eve_motifs[2:]]
     assert [(m.id, m.name, m.width, m.rows) for m in made] == [(m.id, m.name, m.width, m.rows) for m in eve_motifs]
+    assert made == eve_motifs and made[0] != made[1]
+    assert pickle.loads(pickle.dumps(made)) == made  # for multiprocessing
     same_as_cli(ferolith.scan(fasta, made, x=0.005), files)
 
 
