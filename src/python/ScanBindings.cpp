@@ -74,6 +74,10 @@ ScanResult Scan(const py::object& sequences, const std::vector<MotifMatrix>& mot
     int cores = UsableCores();
     options.threads = threads > 0 ? threads : cores;
     options.helpers = std::min(options.threads, cores) - 1;
+    // Smaller batches than the command line's: a stop request waits for the
+    // batches in flight, and a quarter of a megabase is scanned in well
+    // under a second.
+    options.batchBases = 1 << 18;
 
     std::unique_ptr<FastaReader> fasta;
     std::unique_ptr<PythonRecords> records;
