@@ -35,6 +35,9 @@ TEST(GenomeCoords, MapsRecordPositionsOntoTheNamedRegion) {
         {">chr1:100-200(-)", 100, "chr1", true, true, 0, 10, 190, 200},
         {">chr1:100-200(-)", 100, "chr1", true, true, 95, 100, 100, 105},
         {">chr1:100-200(+)", 100, "chr1", true, false, 0, 10, 100, 110},
+        // bedtools getfasta -s of a region without a strand: forward.
+        {">chr1:100-200(.)", 100, "chr1", true, false, 0, 10, 100, 110},
+        {">eve::chr2R:5864823-5866823(.)", 2000, "chr2R", true, false, 0, 1, 5864823, 5864824},
         // bedtools getfasta -name: NAME::CHROM:START-END.
         {">eve::chr2R:5864823-5866823(-)", 2000, "chr2R", true, true, 0, 1, 5866822, 5866823},
         // samtools faidx, 1-based: plain, with a sign, and reverse-complemented.
@@ -45,6 +48,20 @@ TEST(GenomeCoords, MapsRecordPositionsOntoTheNamedRegion) {
         {">hg38_knownGene_X range=chr1:11-20 5'pad=0 3'pad=0 strand=- repeatMasking=none", 10, "chr1", true, true, 0,
          1, 19, 20},
         {">hg38_knownGene_X range=chr1:11-20 strand=+", 10, "chr1", true, false, 0, 1, 10, 11},
+        // UCSC upstream files: a first word ending in _r names the reverse
+        // complement of the region (1-based), _f the region as it is.
+        {">NM_136555_up_2000_chr2R_4515117_r chr2R:4515117-4517116", 2000, "chr2R", true, true, 0, 10, 4517106,
+         4517116},
+        {">NM_136555_up_2000_chr2R_4515117_r chr2R:4515117-4517116", 2000, "chr2R", true, true, 1990, 2000, 4515116,
+         4515126},
+        {">NM_136554_up_2000_chr2R_4510956_f chr2R:4510956-4512955", 2000, "chr2R", true, false, 0, 10, 4510955,
+         4510965},
+        // A sign on the region word itself wins over the first word's _r.
+        {">x_r chr1:101-200(+)", 100, "chr1", true, false, 0, 10, 100, 110},
+        {">x_f chr1:101-200(-)", 100, "chr1", true, true, 0, 10, 190, 200},
+        // _r on a record whose name holds no region of its length changes nothing.
+        {">gene_r chr1:101-300", 100, "gene_r", false, false, 0, 10, 0, 10},
+        {">chr1:101-200_r", 100, "chr1:101-200_r", false, false, 0, 10, 0, 10},
         // A chromosome whose name holds ':' keeps everything before the last ':'.
         {">HLA:A:1-10", 10, "HLA:A", true, false, 2, 4, 2, 4},
         // The first word whose region fits the length wins.

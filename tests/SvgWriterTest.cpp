@@ -5,6 +5,7 @@
 // a picture for a run without modules.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -255,6 +256,79 @@ TEST(SvgWriter, ScoreLabelsAndScaleLabelsDoNotOverlap) {
                 }
             }
         }
+    }
+}
+
+// The box a text element covers, from its position, anchor and font size,
+// with each character taken as 0.6 of the font size wide (a sans-serif
+// font's digits and most letters are narrower).
+struct TextBox {
+    double left, right, top, bottom;
+    std::string text;
+};
+
+std::vector<TextBox> TextBoxes(const std::string& svg) {
+    std::vector<TextBox> boxes;
+    const std::regex element(R"re(<text\s([^>]*)>([^<]*)</text>)re");
+    for (std::sregex_iterator it(svg.begin(), svg.end(), element), end; it != end; ++it) {
+        svgtest::Attributes a = svgtest::ParseAttributes((*it)[1]);
+        std::string text = (*it)[2];
+        for (const char* entity : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"}) {
+            for (size_t at; (at = text.find(entity)) != std::string::npos;) text.replace(at, strlen(entity), "&");
+        }
+        const double size = Number(a, "font-size"), x = Number(a, "x"), y = Number(a, "y");
+        const double width = static_cast<double>(svg::CharCount(text)) * 0.6 * size;
+        const std::string anchor = a.count("text-anchor") ? a["text-anchor"] : "start";
+        const double left = anchor == "middle" ? x - width / 2 : anchor == "end" ? x - width : x;
+        boxes.push_back({left, left + width, y - 0.8 * size, y + 0.2 * size, text});
+    }
+    return boxes;
+}
+
+TEST(SvgWriter, CrowdedLongRecordsHaveNoOverlappingOrCutText) {
+    // 80 modules on a 5 Mb record, in clusters and alone, with sites on both
+    // strands, scores of every width, and crowded known regions; alone and
+    // after the eve record.
+    std::vector<ModuleResult> modules;
+    for (int i = 0; i < 80; i++) {
+        const int start = i < 40 ? 100000 + i * 900 : i < 60 ? 2500000 + (i - 40) * 5000 : 60000 * (i - 59);
+        const double score = (i % 7 == 0 ? -1 : 1) * (0.5 + (i * 37 % 80) * 1.3);
+        modules.push_back(Module(start, score, {Site(i % 4, start + 10, i % 2, "TAATCC")}));
+    }
+    const RecordResult crowded = Record(0, ">chr3R_part chr3R:1-5000000", 5000000, modules);
+    const RecordResult eve = EveRecord();
+    // Known regions with names, crowded too.
+    TempDir dir;
+    std::string bed = "chr2R\t5865266\t5865750\teve_stripe2\n";
+    for (int i = 0; i < 60; i++) {
+        bed += "chr3R\t" + std::to_string(100000 + i * 700) + "\t" + std::to_string(100500 + i * 700) +
+               "\tenhancer_" + std::to_string(i) + "\n";
+    }
+    WriteFile(dir.Path("known.bed"), bed);
+    for (const auto& records : {std::vector<RecordResult>{crowded}, std::vector<RecordResult>{eve, crowded}}) {
+        const std::string svg = ReadFile(svgtest::DrawTo(dir, EveRun(), records, SvgWriter::kDefaultMaxRecords,
+                                                         dir.Path("known.bed")));
+        const std::vector<TextBox> boxes = TextBoxes(svg);
+        ASSERT_GT(boxes.size(), 20u);
+        for (size_t i = 0; i < boxes.size(); i++) {
+            const TextBox& a = boxes[i];
+            EXPECT_EQ(a.text.find("\xe2\x80\xa6"), std::string::npos) << "cut text: " << a.text;
+            EXPECT_GE(a.left, 0) << a.text;
+            EXPECT_LE(a.right, 1000) << a.text;
+            for (size_t j = i + 1; j < boxes.size(); j++) {
+                const TextBox& b = boxes[j];
+                const bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+                EXPECT_FALSE(overlap) << "'" << a.text << "' and '" << b.text << "'";
+            }
+        }
+        // The best modules are labelled; the picture says how many are not.
+        const auto scores = Elements(svg, "text", "score");
+        EXPECT_GE(scores.size(), 10u);
+        std::string all;  // the text, lines joined
+        for (const TextBox& b : boxes) all += b.text + " ";
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(all, m, std::regex(R"((\d+) crowded scores not shown)")));
+        EXPECT_EQ(scores.size() + std::stoul(m[1]), 80u + (records.size() == 2 ? 1 : 0));  // eve: one more
     }
 }
 

@@ -80,6 +80,29 @@ inline std::vector<RecordResult> Records() {
     return records;
 }
 
+// Records of 300 bases with one module at 0 holding one site: two UCSC
+// upstream records (one reversed) and a third on the same chromosome, in no
+// order, and two records without a name (a bare '>', and the record of a
+// FASTA file without a header line).
+inline std::vector<RecordResult> SharedChromosomeRecords() {
+    ModuleResult m;
+    m.start = 0;
+    m.score = 1;
+    m.length = 200;
+    m.sites = {Site(0, 0, 1, 0.5, "TAATCC")};
+    std::vector<RecordResult> records;
+    for (const char* name : {">b_r chr2:1001-1300", ">", ">a_f chr2:101-400", "", ">b_r chr2:5001-5300"}) {
+        RecordResult r;
+        r.index = records.size();
+        r.name = name;
+        r.length = 300;
+        r.windows = 1;
+        r.modules = {m};
+        records.push_back(r);
+    }
+    return records;
+}
+
 }  // namespace trackfixture
 
 #endif

@@ -119,4 +119,17 @@ TEST(TrackTools, GenometoolsAcceptsTheGff3) {
     EXPECT_NE(r.out.find("Parent=module_2;Name=my factor;"), std::string::npos) << r.out;
 }
 
+TEST(TrackTools, GenometoolsAcceptsSequenceRegionsAndUnnamedRecords) {
+    NEED_TOOL(gt, "gt");
+    TempDir dir;
+    Gff3Writer gff(dir.Path("shared.gff3"));
+    gff.BeginRun(trackfixture::TestRun());
+    for (const RecordResult& r : trackfixture::SharedChromosomeRecords()) gff.Record(r);
+    gff.EndRun();
+    RunResult r = Tool(dir, gt, {"gff3validator", "-typecheck", "so", "shared.gff3"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "input is valid GFF3\n") << r.err;
+    EXPECT_EQ(r.err, "");  // no sequence left without its ##sequence-region line
+}
+
 }  // namespace

@@ -65,6 +65,9 @@ TEST(TrackWriters, Gff3) {
     Gff3Writer writer(dir.Path("c.gff3"));
     EXPECT_EQ(Write(writer, dir.Path("c.gff3")),
               "##gff-version 3\n"
+              "##sequence-region chr2R 5864824 5866823\n"
+              "##sequence-region chr3 1001 1100\n"
+              "##sequence-region weird%3Bname%3Dx%2Cy%25z 1 500\n"
               "chr2R\tFerolith\tregulatory_region\t5865608\t5865807\t5.764056\t.\t.\tID=module_1;Name=module_1;"
               "score=5.764056;record=NM_078946_up_2000_chr2R_5864824_f chr2R:5864824-5866823;"
               "sites=-1(796)+2(887)-1(917)-2(972)\n"
@@ -88,6 +91,30 @@ TEST(TrackWriters, Gff3) {
               "Name=module_4;score=0.004000;record=weird%3Bname%3Dx%2Cy%25z 50;sites=-4(260)\n"
               "weird%3Bname%3Dx%2Cy%25z\tFerolith\tTF_binding_site\t261\t270\t1.000000\t-\t.\tID=module_4.site_1;"
               "Parent=module_4;Name=gt;motif=4;motif_id=MA0447.1;probability=1.000000\n");
+}
+
+// Records on one chromosome share one ##sequence-region line spanning them
+// all, whatever their order; a record without a name has no record
+// attribute (an empty value is not GFF3).
+TEST(TrackWriters, Gff3SequenceRegionsAndUnnamedRecords) {
+    TempDir dir;
+    Gff3Writer writer(dir.Path("c.gff3"));
+    writer.BeginRun(TestRun());
+    for (const RecordResult& r : trackfixture::SharedChromosomeRecords()) writer.Record(r);
+    writer.EndRun();
+    const std::string gff = ReadFile(dir.Path("c.gff3"));
+    EXPECT_EQ(gff.substr(0, gff.find("\n", gff.find("unnamed 1 300"))),
+              "##gff-version 3\n"
+              "##sequence-region chr2 101 5300\n"
+              "##sequence-region unnamed 1 300");
+    EXPECT_NE(gff.find("chr2\tFerolith\tregulatory_region\t1101\t1300\t1.000000\t.\t.\tID=module_1;Name=module_1;"
+                       "score=1.000000;record=b_r chr2:1001-1300;sites=+1(0)\n"),
+              std::string::npos);
+    EXPECT_NE(gff.find("unnamed\tFerolith\tregulatory_region\t1\t200\t1.000000\t.\t.\tID=module_2;Name=module_2;"
+                       "score=1.000000;sites=+1(0)\n"),
+              std::string::npos);
+    EXPECT_NE(gff.find("ID=module_4;Name=module_4;score=1.000000;sites=+1(0)\n"), std::string::npos);
+    EXPECT_EQ(gff.find("record=;"), std::string::npos);
 }
 
 TEST(TrackWriters, ARunWithoutModules) {

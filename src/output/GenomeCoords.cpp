@@ -15,21 +15,27 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 }
 
 
-// One word read as [prefix::]CHROM:START-END[(+)|(-)|/rc].
+// One word read as [prefix::]CHROM:START-END[(+)|(-)|(.)|/rc].
 struct Region {
     std::string chrom;
     long long start = 0;
     long long end = 0;
     bool reverse = false;
+    bool hasSign = false;  // the word itself says which strand it reads
 };
 
 bool ParseRegion(std::string word, Region& region) {
     region.reverse = false;
-    if (EndsWith(word, "(-)") || EndsWith(word, "(+)")) {
+    region.hasSign = false;
+    if (EndsWith(word, "(-)") || EndsWith(word, "(+)") || EndsWith(word, "(.)")) {
+        // bedtools getfasta -s writes "(.)" for a region without a strand:
+        // read forward, as written.
         region.reverse = word[word.size() - 2] == '-';
+        region.hasSign = true;
         word.resize(word.size() - 3);
     } else if (EndsWith(word, "/rc")) {
         region.reverse = true;
+        region.hasSign = true;
         word.resize(word.size() - 3);
     }
     size_t dash = word.rfind('-');
@@ -60,7 +66,12 @@ GenomeCoords GenomeCoords::FromRecord(const std::string& name, long long length)
     for (const std::string& w : words) {
         if (w == "strand=-") ucscMinus = true;
     }
-    for (std::string w : words) {
+    // UCSC's upstream and downstream files name a record
+    // NAME_up_N_CHROM_POS_r CHROM:START-END when it is the reverse
+    // complement of that region ("_f": forward).
+    const bool ucscReverseName = !words.empty() && EndsWith(words[0], "_r");
+    for (size_t i = 0; i < words.size(); ++i) {
+        std::string w = words[i];
         bool ucsc = w.compare(0, 6, "range=") == 0;
         if (ucsc) w.erase(0, 6);
         Region r;
@@ -76,7 +87,13 @@ GenomeCoords GenomeCoords::FromRecord(const std::string& name, long long length)
         coords.m_chrom = r.chrom;
         coords.m_offset = offset;
         coords.m_fromRange = true;
-        coords.m_reverse = ucsc ? (ucscMinus || r.reverse) : r.reverse;
+        if (ucsc) {
+            coords.m_reverse = ucscMinus || r.reverse;
+        } else if (r.hasSign) {
+            coords.m_reverse = r.reverse;
+        } else {
+            coords.m_reverse = i > 0 && ucscReverseName;
+        }
         return coords;
     }
     coords.m_chrom = words.empty() ? "unnamed" : words[0];

@@ -4,7 +4,11 @@
 // from 1, bedtools getfasta writes it with START counted from 0; the record
 // length tells the two apart. A reverse-complemented region is marked by
 // "(-)" (bedtools getfasta -s, samtools faidx --mark-strand sign), "/rc"
-// (samtools faidx -i) or, for a UCSC "range=" word, a "strand=-" word.
+// (samtools faidx -i), for a UCSC "range=" word a "strand=-" word, and for
+// a region word without a sign of its own a first word ending in "_r" (UCSC's
+// upstream/downstream files: NAME_up_2000_chr2R_4515117_r chr2R:4515117-
+// 4517116). "(+)", "(.)" (bedtools getfasta -s, no strand) and "_f" read
+// forward.
 // Positions in such a record map onto CHROM (backwards for a reversed
 // region, which also flips strands); any other record is its own
 // chromosome, named by the first word of its name.

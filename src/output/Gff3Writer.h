@@ -3,13 +3,21 @@
 // regulatory_region feature (Sequence Ontology SO:0005836) with ID
 // module_N; each of its sites a TF_binding_site (SO:0000235) with
 // Parent=module_N, the matrix name, number and ID, and its probability.
-// Written whole at the end of a successful run (or streamed to standard
-// output for "-").
+// Each sequence that holds a feature gets one ##sequence-region line,
+// written before every feature: for a record named by a genome region the
+// span of all such records on that chromosome, otherwise the record itself
+// (1 to its length). As those spans are known only at the end, the
+// features wait in an unnamed temporary file (removed by the system however
+// the run ends) and the file is written whole at the end of a successful
+// run (to standard output for "-").
 #ifndef FEROLITH_OUTPUT_GFF3WRITER_H
 #define FEROLITH_OUTPUT_GFF3WRITER_H
 
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "io/AtomicOutput.h"
 #include "output/ResultWriter.h"
@@ -24,9 +32,26 @@ public:
     void EndRun() override;
 
 private:
+    struct Closer {
+        void operator()(FILE* f) const { fclose(f); }
+    };
+    // One ##sequence-region line: a seqid and its span, 1-based, end inclusive.
+    struct SequenceRegion {
+        std::string seqid;
+        long long first = 0;
+        long long last = 0;
+    };
+    void AddRegion(const std::string& seqid, long long first, long long last);
+    void Spool(const std::string& lines);
+
     std::string m_path;
     RunInfo m_run;
     std::unique_ptr<AtomicOutput> m_out;
+    std::unique_ptr<FILE, Closer> m_features;  // the feature lines until EndRun
+    bool m_spoolFailed = false;
+    int m_spoolErrno = 0;
+    std::vector<SequenceRegion> m_regions;  // in the order first seen
+    std::unordered_map<std::string, size_t> m_regionIndex;
     long long m_modules = 0;  // modules written so far in the run
 };
 

@@ -23,6 +23,7 @@ const double kSiteHeight = 12;
 const double kLane = 18;    // room for the marks on each side of the axis
 const int kScoreLevels = 3; // rows for module score labels
 const double kScoreFont = 11;
+const double kLabelRow = 13;  // from one row of module labels to the next
 const double kTickFont = 10;
 
 std::string Text(double x, double y, double size, const std::string& clean, const std::string& extra = "") {
@@ -149,25 +150,28 @@ struct Axis {
     double X(double pos) const { return kLeft + pos * Scale(); }
 };
 
-struct ScoreLabel {
-    double x;
+// The label of a module box: its score.
+std::string ModuleLabelText(const PictureModule& m) { return svg::Score(m.score); }
+
+struct ModuleLabel {
+    double x;  // the label's centre
     int level;
     std::string text;
 };
 
-// Puts score labels into the rows above the boxes (row 0 nearest), best
-// module first, each into the nearest row where it touches no other; a
-// label that finds no free place is left out.
-std::vector<ScoreLabel> PlaceScores(const PictureRecord& rec, const Axis& axis, size_t& unlabelled) {
+// Puts the module labels into the rows above the boxes (row 0 nearest),
+// best module first, each into the nearest row where it touches no other;
+// a label that finds no free place is left out and counted in unlabelled.
+std::vector<ModuleLabel> PlaceLabels(const PictureRecord& rec, const Axis& axis, size_t& unlabelled) {
     std::vector<const PictureModule*> order;
     for (const PictureModule& m : rec.modules) order.push_back(&m);
     std::stable_sort(order.begin(), order.end(),
                      [](const PictureModule* a, const PictureModule* b) { return a->score > b->score; });
     std::vector<std::vector<std::pair<double, double>>> taken(kScoreLevels);
-    std::vector<ScoreLabel> labels;
+    std::vector<ModuleLabel> labels;
     unlabelled = 0;
     for (const PictureModule* m : order) {
-        const std::string text = svg::Score(m->score);
+        const std::string text = ModuleLabelText(*m);
         const double w = svg::TextWidth(text, kScoreFont);
         double cx = (axis.X(static_cast<double>(m->start)) + axis.X(static_cast<double>(m->end))) / 2;
         cx = std::min(std::max(cx, kLeft + w / 2), kRight - w / 2);
@@ -185,6 +189,12 @@ std::vector<ScoreLabel> PlaceScores(const PictureRecord& rec, const Axis& axis, 
         if (!placed) unlabelled++;
     }
     return labels;
+}
+
+// Draws one placed label above the module boxes whose top is boxTop.
+void DrawModuleLabel(const ModuleLabel& label, double boxTop, std::string& out) {
+    out += Text(label.x, boxTop - 3 - label.level * kLabelRow, kScoreFont, label.text,
+                " text-anchor=\"middle\" class=\"score\"");
 }
 
 // The scale under a record: ticks at round numbers of the shown coordinate,
@@ -246,9 +256,9 @@ double DrawRecord(const PictureRun& run, const PictureRecord& rec, const MarkReg
     axis.length = std::max<long long>(1, rec.length);
     const GenomeCoords coords = GenomeCoords::FromRecord(rec.name, rec.length);
     size_t unlabelled = 0;
-    const std::vector<ScoreLabel> labels = PlaceScores(rec, axis, unlabelled);
+    const std::vector<ModuleLabel> labels = PlaceLabels(rec, axis, unlabelled);
     int levels = 0;
-    for (const ScoreLabel& l : labels) levels = std::max(levels, l.level + 1);
+    for (const ModuleLabel& l : labels) levels = std::max(levels, l.level + 1);
     const std::vector<MarkSpan> spans = marks ? MarksOn(coords, rec.length, *marks) : std::vector<MarkSpan>();
 
     out += "<g class=\"record\">\n";
@@ -266,11 +276,13 @@ double DrawRecord(const PictureRun& run, const PictureRecord& rec, const MarkReg
                                 : std::string("record positions counted from 0")) +
             "); " + Plural(rec.modules.size(), "module", "modules") + ", best score " + svg::Score(rec.best);
     if (unlabelled > 0) info += "; " + std::to_string(unlabelled) + " crowded scores not shown";
-    y += 16;
-    out += Text(kLeft, y, 11, svg::Shorten(info, svg::CharsThatFit(kRight - kLeft, 11)), " fill=\"#444444\"");
+    for (const std::string& line : Wrap(info, kRight - kLeft, 11)) {
+        y += 16;
+        out += Text(kLeft, y, 11, line, " fill=\"#444444\"");
+    }
     y += 4;
 
-    const double axisY = y + levels * 13 + kLane + 4;
+    const double axisY = y + levels * kLabelRow + kLane + 4;
     const double boxTop = axisY - kLane, boxBottom = axisY + kLane;
     for (const PictureModule& m : rec.modules) {
         const double x0 = axis.X(static_cast<double>(m.start));
@@ -279,10 +291,7 @@ double DrawRecord(const PictureRun& run, const PictureRecord& rec, const MarkReg
                     " class=\"module\" fill=\"#cccccc\" fill-opacity=\"0.55\" stroke=\"#777777\" "
                     "stroke-width=\"0.8\"");
     }
-    for (const ScoreLabel& l : labels) {
-        out += Text(l.x, boxTop - 3 - l.level * 13, kScoreFont, l.text,
-                    " text-anchor=\"middle\" class=\"score\"");
-    }
+    for (const ModuleLabel& l : labels) DrawModuleLabel(l, boxTop, out);
     out += Line(axis.X(0), axisY, axis.X(static_cast<double>(axis.length)), axisY,
                 " stroke=\"#333333\" stroke-width=\"1.2\" class=\"axis\"");
     const int count = static_cast<int>(run.motifNames.size());

@@ -191,6 +191,46 @@ class MergeTracks(Folder):
                 self.assertEqual(r.returncode, 0, r.stderr)
                 self.assertEqual(self.read("all"), expected)
 
+    def test_bed_records_named_like_header_lines_are_features(self):
+        # Only the lines before the first feature are headers; records named
+        # track.A or browser are features in every shard.
+        one = "track.A\t1\t201\tmodule_1\t0\t.\t0.1\t+1(3)\ntrack.A\t300\t500\tmodule_2\t0\t.\t0.1\t+1(301)\n"
+        two = "track.B\t1\t201\tmodule_1\t0\t.\t0.1\t+1(3)\nbrowser\t5\t205\tmodule_2\t0\t.\t0.1\t+1(9)\n"
+        self.write("a.bed", one + "track.A\t600\t800\tmodule_3\t0\t.\t0.1\t+1(601)\n")
+        self.write("b.bed", two)
+        self.write("h.bed", "track name=mine\nbrowser position chrI:1-100\n#c\n" + two)
+        cases = [
+            (["a.bed", "b.bed"], one + "track.A\t600\t800\tmodule_3\t0\t.\t0.1\t+1(601)\n"
+             + two.replace("module_1", "module_4").replace("module_2", "module_5")),
+            (["b.bed", "a.bed"], two + one.replace("module_1", "module_3").replace("module_2", "module_4")
+             + "track.A\t600\t800\tmodule_5\t0\t.\t0.1\t+1(601)\n"),
+            (["h.bed", "b.bed"], "track name=mine\nbrowser position chrI:1-100\n#c\n" + two
+             + two.replace("module_1", "module_3").replace("module_2", "module_4")),
+        ]
+        for files, expected in cases:
+            with self.subTest(files=files):
+                r = self.merge("bed", files, "--name-column", "4")
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(self.read("all"), expected)
+
+    def test_gff_sequence_regions_of_one_sequence_in_several_shards_become_one(self):
+        # gt gff3validator refuses a second ##sequence-region line for a
+        # sequence, and features outside its span.
+        self.write("a.gff3", "##gff-version 3\n##sequence-region chr2R 5001 7000\n##sequence-region u 1 300\n"
+                             "chr2R\tF\tregulatory_region\t5001\t5200\t1\t.\t.\tID=module_1\n")
+        self.write("b.gff3", "##gff-version 3\n##sequence-region chrX 1 50\n##sequence-region chr2R 101 2100\n"
+                             "chr2R\tF\tregulatory_region\t101\t300\t1\t.\t.\tID=module_1\n")
+        self.write("c.gff3", "##gff-version 3\n##sequence-region chr2R 9001 11000\n"
+                             "chr2R\tF\tregulatory_region\t9001\t9200\t1\t.\t.\tID=module_1\n")
+        r = self.merge("gff", ["a.gff3", "b.gff3", "c.gff3"])
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(self.read("all"),
+                         "##gff-version 3\n##sequence-region chr2R 101 11000\n##sequence-region u 1 300\n"
+                         "##sequence-region chrX 1 50\n"
+                         "chr2R\tF\tregulatory_region\t5001\t5200\t1\t.\t.\tID=module_1\n"
+                         "chr2R\tF\tregulatory_region\t101\t300\t1\t.\t.\tID=module_2\n"
+                         "chr2R\tF\tregulatory_region\t9001\t9200\t1\t.\t.\tID=module_3\n")
+
     def test_gff_has_one_version_line_and_renumbers_modules(self):
         self.write("a.gff3", "##gff-version 3\n")
         self.write("b.gff3", "##gff-version 3\n##sequence-region chrI 1 900\n"
