@@ -1,5 +1,5 @@
 # Builds the Python package build/python/ferolith when pybind11 is found,
-# and installs it as the component "python":
+# and installs it as the component "python", only when asked for:
 #   cmake --install build --component python --prefix VENV
 # puts it into VENV/lib/pythonX.Y/site-packages/ferolith.
 if(NOT DEFINED Python3_EXECUTABLE AND EXISTS /usr/bin/python3)
@@ -47,8 +47,9 @@ endforeach()
 set(FEROLITH_PYTHON_INSTALL_DIR
   "lib/python${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}/site-packages"
   CACHE STRING "Where the Python package goes, relative to the install prefix")
-install(TARGETS _ferolith LIBRARY DESTINATION ${FEROLITH_PYTHON_INSTALL_DIR}/ferolith COMPONENT python)
+install(TARGETS _ferolith LIBRARY DESTINATION ${FEROLITH_PYTHON_INSTALL_DIR}/ferolith COMPONENT python
+        EXCLUDE_FROM_ALL)
 foreach(f ${FEROLITH_PYTHON_PACKAGE_FILES})
   install(FILES ${FEROLITH_PYTHON_PACKAGE_DIR}/${f} DESTINATION ${FEROLITH_PYTHON_INSTALL_DIR}/ferolith
-          COMPONENT python)
+          COMPONENT python EXCLUDE_FROM_ALL)
 endforeach()

@@ -24,6 +24,7 @@
 #include "FuzzUtil.h"
 #include "io/FastaReader.h"
 #include "app/Options.h"
+#include "app/Run.h"
 
 namespace {
 

@@ -113,10 +113,16 @@ protected:
 std::string Golden(const std::string& set, const std::string& file) { return ReadFile(kGoldenDir / set / file); }
 
 // What a successful run prints: nothing.
-void ExpectQuietSuccess(const RunResult& run) {
+void ExpectQuietSuccess(const RunResult& run, const std::string& warnings = "") {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, warnings);
+}
+
+// The warning of a run with -L 14 that found no module.
+std::string NoModule(const std::string& records, const std::string& rate = "0.0005") {
+    return "Ferolith: warning: no module found in " + records + " with -x " + rate +
+           " and -L 14: a larger -x finds weaker modules, see \"Choosing L and x\" in the README\n";
 }
 
 // ---------------------------------------------------------------------------
@@ -196,6 +202,7 @@ struct OptionCase {
     const char* golden;  // "minimal" (both strands) or "minimal_forward_strand"
     std::string prefix;
     std::string seqFile = "seq.fa";  // where the minimal FASTA file is copied
+    std::string warnings = "";       // on standard error
 };
 void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.name; }
 
@@ -205,7 +212,7 @@ TEST_P(OptionParsing, GivesTheGoldenFilesUnderThePrefix) {
     const OptionCase& c = GetParam();
     CopyIn(kMinimalDir / "seq.fa", c.seqFile);
     CopyIn(kMinimalDir / "pwm.txt", "pwm.txt");
-    ExpectQuietSuccess(Run(c.args));
+    ExpectQuietSuccess(Run(c.args), c.warnings);
 
     const Words goldenArgs = std::string(c.golden) == "minimal" ? kMinimalArgs : Concat(kMinimalArgs, {"-r", "0"});
     Snapshot expected = {{c.seqFile, ReadFile(kMinimalDir / "seq.fa")}, {"pwm.txt", ReadFile(kMinimalDir / "pwm.txt")}};
@@ -222,10 +229,13 @@ const OptionCase kOptionCases[] = {
     {"LaterIWins", {"-i", "none.fa", "-i", "seq.fa", "-M", "pwm.txt", "-K", "2", "-L", "14", "-o", "ex"}, "minimal", "ex"},
     {"LaterRWins", Concat(kMinimalArgs, {"-r", "0", "-r", "1"}), "minimal", "ex"},
     {"R0IsForwardOnly", Concat(kMinimalArgs, {"-r", "0"}), "minimal_forward_strand", "ex"},
-    {"R0xIsForwardOnly", Concat(kMinimalArgs, {"-r", "0x"}), "minimal_forward_strand", "ex"},
+    {"R0xIsForwardOnly", Concat(kMinimalArgs, {"-r", "0x"}), "minimal_forward_strand", "ex", "seq.fa",
+     "Ferolith: warning: -r 0x read as 0 (the forward strand only)\n"},
     {"R1IsBothStrands", Concat(kMinimalArgs, {"-r", "1"}), "minimal", "ex"},
-    {"RNoIsBothStrands", Concat(kMinimalArgs, {"-r", "no"}), "minimal", "ex"},
-    {"RFalseIsBothStrands", Concat(kMinimalArgs, {"-r", "false"}), "minimal", "ex"},
+    {"RNoIsBothStrands", Concat(kMinimalArgs, {"-r", "no"}), "minimal", "ex", "seq.fa",
+     "Ferolith: warning: -r no read as 1 (both strands)\n"},
+    {"RFalseIsBothStrands", Concat(kMinimalArgs, {"-r", "false"}), "minimal", "ex", "seq.fa",
+     "Ferolith: warning: -r false read as 1 (both strands)\n"},
     // Only the first two characters of an option word count.
     {"LongWordsActAsOptions",
      {"-input", "seq.fa", "-Matrices", "pwm.txt", "-Kay", "2", "-Length", "14", "-output", "ex"},
@@ -237,11 +247,14 @@ const OptionCase kOptionCases[] = {
     // -o takes "-K" as the prefix, and -K then takes "2".
     {"PrefixThatLooksLikeAnOption", {"-i", "seq.fa", "-M", "pwm.txt", "-L", "14", "-o", "-K", "2"}, "minimal", "-K"},
     // Numbers convert as by atoi and atof: the leading number counts.
+    // Each with a warning that says what was read.
     {"AtoiTakesTheLeadingNumber", {"-i", "seq.fa", "-M", "pwm.txt", "-K", "2abc", "-L", "14.9", "-o", "ex"},
-     "minimal", "ex"},
+     "minimal", "ex", "seq.fa",
+     "Ferolith: warning: -K 2abc read as 2\nFerolith: warning: -L 14.9 read as 14\n"},
     {"AtoiSkipsBlanksAndSign", {"-i", "seq.fa", "-M", "pwm.txt", "-K", " +2", "-L", "\t14", "-o", "ex"}, "minimal",
      "ex"},
-    {"AtofTakesTheLeadingNumber", Concat(kMinimalArgs, {"-x", " 5e-4 per base"}), "minimal", "ex"},
+    {"AtofTakesTheLeadingNumber", Concat(kMinimalArgs, {"-x", " 5e-4 per base"}), "minimal", "ex", "seq.fa",
+     "Ferolith: warning: -x  5e-4 per base read as 5e-4\n"},
     // Words that are no option are echoed and otherwise ignored, the empty
     // word included.
     {"OtherWordsAreEchoedAndIgnored",
@@ -264,6 +277,7 @@ struct BoundaryCase {
     Words args;               // appended to the minimal command line
     std::string moduleTotal;  // the last line of the module file; empty: any total
     int pwmCopies = 1;        // how many times the two matrices are repeated in pwm.txt
+    std::string warnings = "";  // on standard error
 };
 void PrintTo(const BoundaryCase& c, std::ostream* os) { *os << c.name; }
 
@@ -276,7 +290,7 @@ TEST_P(AcceptedBoundary, RunsAndWritesTheTotal) {
     for (int i = 0; i < c.pwmCopies; i++) pwm += ReadFile(kMinimalDir / "pwm.txt");
     Put("pwm.txt", pwm);
     const Words args = Concat(kMinimalArgs, c.args);
-    ExpectQuietSuccess(Run(args));
+    ExpectQuietSuccess(Run(args), c.warnings);
     std::string module = Result("ex_module.txt");
     std::string echo = Echo(args);
     EXPECT_EQ(module.compare(0, echo.size(), echo), 0) << module;
@@ -295,7 +309,7 @@ const BoundaryCase kBoundaryCases[] = {
     // to back from the end of the 54 bases: three of them, and the 12 bases
     // left at the start are background.
     {"RateOne", {"-x", "1"}, "# modules = 3"},
-    {"RateZero", {"-x", "0"}, "# modules = 0"},
+    {"RateZero", {"-x", "0"}, "# modules = 0", 1, NoModule("1 record", "0")},
     // 0.8 x K just below L: 9.6 < 10.
     {"BackgroundWeightJustAboveZero", {"-K", "12", "-L", "10"}, "", 6},
 };
@@ -303,12 +317,12 @@ const BoundaryCase kBoundaryCases[] = {
 INSTANTIATE_TEST_SUITE_P(EndToEnd, AcceptedBoundary, ::testing::ValuesIn(kBoundaryCases),
                          [](const ::testing::TestParamInfo<BoundaryCase>& info) { return info.param.name; });
 
-// A rate that is no number reads as 0: the run finds no module, and every
-// file holds its heading and a total of 0.
+// A rate that is no number reads as 0, with a warning: the run finds no
+// module, and every file holds its heading and a total of 0.
 TEST_F(EndToEnd, RateWithoutANumberIsRateZero) {
     CopyMinimal();
     const Words args = Concat(kMinimalArgs, {"-x", "abc"});
-    ExpectQuietSuccess(Run(args));
+    ExpectQuietSuccess(Run(args), "Ferolith: warning: -x abc read as 0\n" + NoModule("1 record", "0"));
     EXPECT_EQ(Result("ex_module.txt"), Echo(args) + "\n# modules = 0\n");
     EXPECT_EQ(Result("ex_motif1.txt"), "\n\nmotif 1\n\n\n # of sites for motif 1 = 0\n");
     EXPECT_EQ(Result("ex_motif2.txt"), "\n\nmotif 2\n\n\n # of sites for motif 2 = 0\n");
@@ -406,7 +420,8 @@ Words Without(const Words& args, const std::string& option) {
 std::vector<ErrorCase> ErrorCases() {
     std::vector<ErrorCase> cases = {
         {"NoSequenceFile", Without(kMinimalArgs, "-i"), {"-i"}},
-        {"SingleWordIsNoUsageRequest", {"-h"}, {"-i"}},
+        // Only -h itself asks for the help.
+        {"SingleWordIsNoUsageRequest", {"-help"}, {"-i"}},
         {"SequenceFileMissing", Replace(kMinimalArgs, "-i", "missing.fa"), {"missing.fa", "No such file or directory"}},
         {"RateAboveOne", Concat(kMinimalArgs, {"-x", "1.5"}), {"-x"}},
         {"RateBelowZero", Concat(kMinimalArgs, {"-x", "-0.1"}), {"-x"}},
@@ -548,7 +563,7 @@ class RecordWithoutModule : public EndToEnd, public ::testing::WithParamInterfac
 TEST_P(RecordWithoutModule, GivesHeadingsAndZeroTotals) {
     CopyIn(kMinimalDir / "pwm.txt", "pwm.txt");
     Put("seq.fa", GetParam().content);
-    ExpectQuietSuccess(Run(kMinimalArgs));
+    ExpectQuietSuccess(Run(kMinimalArgs), NoModule("1 record"));
     EXPECT_EQ(Result("ex_module.txt"), Echo(kMinimalArgs) + "\n# modules = 0\n");
     EXPECT_EQ(Result("ex_motif1.txt"), "\n\nmotif 1\n\n\n # of sites for motif 1 = 0\n");
     EXPECT_EQ(Result("ex_motif2.txt"), "\n\nmotif 2\n\n\n # of sites for motif 2 = 0\n");

@@ -239,7 +239,8 @@ TEST_P(DamagedInput, FailsCleanlyOrScansAndKeepsTheEarlierResults) {
         return;
     }
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    // When nothing is found in them, that is the one word on standard error.
+    EXPECT_TRUE(run.err.empty() || testutil::IsNoModuleWarning(run.err)) << run.err;
     const char* totals[] = {"\n# modules = ", "\n # of sites for motif 1 = ", "\n # of sites for motif 2 = "};
     for (size_t i = 0; i < kResultFiles.size(); i++) {
         std::string text = Result(kResultFiles[i]);

@@ -219,7 +219,10 @@ TEST_P(WindowBounds, SizesByTheRecordAndTheModulesFound) {
     RunResult run =
         Run({"-i", "seq.fa", "-M", "pwm.txt", "-K", std::to_string(c.K), "-L", std::to_string(c.L), "-o", "ex"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
+    if (c.modules == 0)
+        EXPECT_TRUE(testutil::IsNoModuleWarning(run.err)) << run.err;
+    else
+        EXPECT_EQ(run.err, "");
     ExpectPeakBelow(run, c.peakBoundKb);
 
     std::string modules = Result("ex_module.txt");

@@ -174,6 +174,11 @@ inline std::string RunOnTerminal(const std::string& binary, const std::vector<st
     return seen;
 }
 
+// True when err is just the warning of a run that found no module.
+inline bool IsNoModuleWarning(const std::string& err) {
+    return err.rfind("Ferolith: warning: no module found in ", 0) == 0 && err.find('\n') == err.size() - 1;
+}
+
 // A module file's text after its echo line (the command line), or the
 // whole text when it has none.
 inline std::string AfterEcho(const std::string& text) {

@@ -162,9 +162,6 @@ TEST_F(Threads, LongOptions) {
             EXPECT_EQ(r.err, "");
         }
     }
-    // --help begins with the usage text.
-    testutil::RunResult help = Run({"--help"});
-    EXPECT_EQ(help.out.rfind("\n******************************\n   Ferolith 1.0 \n", 0), 0u);
 }
 
 TEST_F(Threads, ProgressLineOnATerminalOnly) {
@@ -181,15 +178,24 @@ TEST_F(Threads, ProgressLineOnATerminalOnly) {
     std::string shown = testutil::RunOnTerminal(FEROLITH_BINARY, args);
     EXPECT_NE(shown.find("records done"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Mb/s"), std::string::npos) << shown;
-    // The line is cleared at the end.
-    EXPECT_EQ(shown.size() >= 4 ? shown.substr(shown.size() - 4) : shown, "\r\033[K") << shown;
+    // The line is cleared at the end; the random records hold no module,
+    // which a warning says, and the closing line follows.
+    const std::string noModule =
+        "Ferolith: warning: no module found in 400 records with -x 0.0005 and -L 200: a larger -x finds weaker "
+        "modules, see \"Choosing L and x\" in the README\n";
+    size_t cleared = shown.rfind("\r\033[K");
+    ASSERT_NE(cleared, std::string::npos) << shown;
+    std::string end = shown.substr(cleared + 4);
+    const std::string closing = "Ferolith: 400 records (4000000 bases) scanned, 0 modules found in ";
+    EXPECT_EQ(end.rfind(noModule.substr(0, noModule.size() - 1) + "\r\n" + closing, 0), 0u) << end;
+    EXPECT_EQ(end.find('\n', noModule.size() + 1), end.size() - 1) << end;
     Words quiet = args;
     quiet.push_back("--quiet");
     EXPECT_EQ(testutil::RunOnTerminal(FEROLITH_BINARY, quiet), "");
-    // Not a terminal: nothing at all.
+    // Not a terminal: the warning alone, no progress or closing line.
     testutil::RunResult r = Run(args);
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, noModule);
 }
 
 }  // namespace

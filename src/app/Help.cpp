@@ -1,26 +1,78 @@
 #include "app/Help.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
-const char kHelp[] =
-    "\nLong options (two dashes; the value follows as the next word or after '='):\n"
-    "\t--threads N\tthreads to use (default: the cores this process may use)\n"
-    "\t--quiet\t\tno progress line on a terminal\n"
-    "\t--motifs FILE\tmatrices from a JASPAR, MEME, TRANSFAC, HOMER, Cluster-Buster or -M file\n"
-    "\t--motif-ids LIST\tthe matrices of --motifs to use, by ID or name: A,B,C or @FILE\n"
-    "\t--motif-format F\tjaspar, meme, transfac, homer, cluster-buster or ferolith (default: recognised)\n"
-    "\t--bed FILE\tmodules as BED, in genome coordinates ('-': standard output)\n"
-    "\t--sites-bed FILE\tsites as BED\n"
-    "\t--gff FILE\tmodules and their sites as GFF3\n"
-    "\t--svg FILE\ta picture of the records with modules\n"
-    "\t--mark BEDFILE\tknown regions to draw in the picture\n"
-    "\t--svg-max N\tat most N records in the picture (default 20)\n"
-    "\t--ambiguous-as-n\tread every letter other than A, C, G, T as N\n"
-    "\t--shard I/N\tscan only the records of shard I of N (balanced by bases)\n"
-    "\t--help\t\tthis text\n"
-    "\t--version\tthe version\n";
+// One entry of the help: an option and what it does, or a heading (no
+// text).
+struct HelpLine {
+    const char* option;
+    const char* text;
+};
+
+// Options are grouped by task; adding an option is adding its line here.
+const HelpLine kHelp[] = {
+    {"Input:", nullptr},
+    {"-i FILE", "the sequences, FASTA, plain or gzip-compressed (required)"},
+    {"--motifs FILE", "the matrices: a JASPAR, MEME, TRANSFAC, HOMER, Cluster-Buster or -M file, plain or "
+                      "gzip-compressed; K is the number of matrices chosen"},
+    {"--motif-ids LIST", "the matrices of --motifs to use, by ID or name: A,B,C, or @FILE with one per line "
+                         "(default: all, in file order)"},
+    {"--motif-format NAME", "jaspar, meme, transfac, homer, cluster-buster or ferolith (default: recognised from "
+                            "the content)"},
+    {"-M FILE", "the matrices in Ferolith's own format, instead of --motifs"},
+    {"-K N", "K, the number of matrices in the -M file (default 3)"},
+    {"--ambiguous-as-n", "read every letter other than A, C, G and T as N"},
+    {"Modules:", nullptr},
+    {"-L N", "the module length in bases, at least 10 and above 0.8 x K (default 200)"},
+    {"-x RATE", "the expected module rate per base, from 0 to 1 (default 0.0005: few, strong modules); a larger "
+                "rate finds weaker clusters of sites, e.g. 0.005 to 0.01 for fly enhancers: see \"Choosing L and "
+                "x\" in the README"},
+    {"-r 1|0", "1: search both strands; 0: the forward strand only (default 1)"},
+    {"Results:", nullptr},
+    {"-o PREFIX", "the result files PREFIX_module.txt and PREFIX_motif1.txt to PREFIX_motifK.txt, one per matrix, "
+                  "appended to when they exist (default prefix Output.txt)"},
+    {"Tracks and picture ('-' writes to standard output):", nullptr},
+    {"--bed FILE", "the modules as BED, in genome coordinates"},
+    {"--sites-bed FILE", "the sites as BED"},
+    {"--gff FILE", "the modules and their sites as GFF3"},
+    {"--svg FILE", "a picture of the records with modules"},
+    {"--mark BEDFILE", "known regions to draw in the picture"},
+    {"--svg-max N", "at most N records in the picture, the best first (default 20)"},
+    {"Running:", nullptr},
+    {"--threads N", "scan with N threads (default: the cores this process may use)"},
+    {"--shard I/N", "scan only the records of shard I of N (balanced by bases)"},
+    {"--quiet", "no progress line, closing line or warnings on standard error"},
+    {"-h, --help", "this help (-h only as the one argument)"},
+    {"--version", "the version"},
+};
+
+// The indent of an option, the width of the option column and the width
+// the text is wrapped to.
+constexpr int kIndent = 2;
+constexpr int kOptionWidth = 22;
+constexpr size_t kLineWidth = 80;
+
+// Writes an option and its text, wrapped at blanks into the text column.
+void PrintOption(const HelpLine& line) {
+    const size_t width = kLineWidth - kIndent - kOptionWidth;
+    std::string text = line.text;
+    const char* option = line.option;
+    while (!text.empty()) {
+        size_t cut = text.size();
+        if (cut > width) {
+            cut = text.rfind(' ', width);
+            if (cut == std::string::npos || cut == 0) cut = text.find(' ');
+            if (cut == std::string::npos) cut = text.size();
+        }
+        printf("%*s%-*s%s\n", kIndent, "", kOptionWidth, option, text.substr(0, cut).c_str());
+        text.erase(0, cut < text.size() ? cut + 1 : cut);
+        option = "";
+    }
+}
 
 }  // namespace
 
@@ -42,7 +94,23 @@ void PrintUsage() {
     for (const char* line : kLines) printf("%s\n", line);
 }
 
-void PrintHelp() {
-    PrintUsage();
-    printf("%s", kHelp);
+void PrintHelp(const char* program) {
+    const char* slash = program ? strrchr(program, '/') : nullptr;
+    std::string name = slash ? slash + 1 : program ? program : "";
+    if (name.empty()) name = "Ferolith";
+    const char* n = name.c_str();
+    printf("Ferolith 1.0: finds cis-regulatory modules, windows of L bases enriched for\n"
+           "binding sites of K transcription factors, in the records of a FASTA file.\n\n"
+           "Usage: %s -i SEQUENCES.fa --motifs COLLECTION [--motif-ids LIST] [options]\n"
+           "       %s -i SEQUENCES.fa -M MATRICES.txt -K N [options]\n",
+           n, n);
+    for (const HelpLine& line : kHelp) {
+        if (line.text)
+            PrintOption(line);
+        else
+            printf("\n%s\n", line.option);
+    }
+    printf("\nA long option's value follows as the next word or after '=' (--threads=4).\n"
+           "Started without arguments, %s prints its historic usage text.\n",
+           n);
 }

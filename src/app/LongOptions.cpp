@@ -63,6 +63,12 @@ const LongOption kOptions[] = {
 
 }  // namespace
 
+std::vector<std::pair<std::string, bool>> LongOptionNames() {
+    std::vector<std::pair<std::string, bool>> names;
+    for (const LongOption& o : kOptions) names.emplace_back(o.name, o.takesValue);
+    return names;
+}
+
 std::vector<bool> ApplyLongOptions(RunOptions& options, int argc, char** argv) {
     std::vector<bool> isLong(argc, false);
     for (int i = 1; i < argc; i++) {

@@ -26,12 +26,19 @@ RunOptions ParseCommandLine(int argc, char** argv) {
         switch (argv[i][1]) {
             case 'i': options.sequenceFile = value; break;
             case 'o': options.outputPrefix = value; break;
-            case 'r': options.bothStrands = value[0] != '0'; break;
+            case 'r':
+                options.bothStrands = value[0] != '0';
+                options.strandWord = value;
+                break;
             case 'K':
                 options.motifCount = atoi(value);
                 options.motifCountGiven = true;
+                options.motifCountWord = value;
                 break;
-            case 'L': options.moduleLength = atoi(value); break;
+            case 'L':
+                options.moduleLength = atoi(value);
+                options.moduleLengthWord = value;
+                break;
             case 'M': options.matrixFile = value; break;
             case 'x':
                 options.moduleRate = atof(value);

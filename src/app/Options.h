@@ -19,7 +19,8 @@ struct RunOptions {
     bool motifCountGiven = false;       // -K appeared on the command line
     int moduleLength = 200;             // -L: L, the module length
     double moduleRate = 0.0005;         // -x: the expected module rate
-    std::string rateWord;               // the word given after -x, as written
+    // The words given after -r, -K, -L and -x, as written ("" when not given).
+    std::string strandWord, motifCountWord, moduleLengthWord, rateWord;
     std::string matrixFile;             // -M: the weight-matrix file
 
     int threads = 0;                    // --threads; 0: the cores this process may use
@@ -56,8 +57,5 @@ RunOptions ParseCommandLine(int argc, char** argv);
 // rules that need K too: before the matrices are read, K is -K's (or not
 // yet known with --motifs and no -K).
 void CheckOptions(const RunOptions& options, int chosenMatrices = -1);
-
-// Runs one scan with the options.
-void Run(const RunOptions& options);
 
 #endif

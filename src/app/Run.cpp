@@ -7,12 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
+#include "app/Run.h"
 #include "app/RecordSelection.h"
 #include "io/AtomicOutput.h"
 #include "output/BedWriter.h"
@@ -56,7 +57,8 @@ std::vector<MotifMatrix> ReadMatrices(const RunOptions& options) {
 
 }  // namespace
 
-void Run(const RunOptions& options) {
+RunSummary Run(const RunOptions& options) {
+    const auto start = std::chrono::steady_clock::now();
     CheckOutputTargets({{"--bed", options.bed}, {"--sites-bed", options.sitesBed}, {"--gff", options.gff},
                         {"--svg", options.svg}});
     std::vector<MotifMatrix> matrices = ReadMatrices(options);
@@ -103,11 +105,18 @@ void Run(const RunOptions& options) {
             if (selection.Take(index++)) return true;
         }
     };
+    RunSummary summary;
+    summary.matrices = model.K();
     auto write = [&](const RecordResult& result) {
         for (auto& w : writers) w->Record(result);
+        summary.records++;
+        summary.bases += result.length;
+        summary.modules += result.windows;
         progress.RecordDone(result.length);
     };
     ModuleScan(model, pipeline, read, write);
     progress.Clear();
     for (auto& w : writers) w->EndRun();
+    summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return summary;
 }

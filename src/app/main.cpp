@@ -1,5 +1,7 @@
 // Ferolith: finds cis-regulatory modules, windows enriched for binding
 // sites of K transcription factors, in the sequences of a FASTA file.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +9,8 @@
 
 #include "app/Help.h"
 #include "app/Options.h"
+#include "app/Run.h"
+#include "app/RunReport.h"
 
 namespace {
 
@@ -27,10 +31,13 @@ int main(int argc, char** argv) {
     }
     try {
         RunOptions options = ParseCommandLine(argc, argv);
+        // -h as the one argument asks for the help; elsewhere on the command
+        // line the historic reading passes over it, as it always has.
+        if (argc == 2 && strcmp(argv[1], "-h") == 0) options.help = true;
         if (options.help || options.version) {
             errno = 0;
             if (options.help)
-                PrintHelp();
+                PrintHelp(argv[0]);
             else
                 printf("Ferolith 1.0\n");
             if (!StdoutWritten()) {
@@ -41,7 +48,17 @@ int main(int argc, char** argv) {
             return 0;
         }
         CheckOptions(options);
-        Run(options);
+        if (!options.quiet) fputs(PartlyReadWarnings(options).c_str(), stderr);
+        RunSummary summary = Run(options);
+        errno = 0;
+        if (!StdoutWritten()) {
+            fprintf(stderr, "Ferolith: can't write to standard output: %s\n", errno ? strerror(errno) : "write error");
+            return 1;
+        }
+        if (!options.quiet) {
+            fputs(NoModuleWarning(options, summary).c_str(), stderr);
+            if (isatty(STDERR_FILENO)) fputs(ClosingLine(options, summary).c_str(), stderr);
+        }
     } catch (const HistoricRefusal& e) {
         printf("%s\n", e.what());
         fflush(stdout);
@@ -51,5 +68,5 @@ int main(int argc, char** argv) {
         fprintf(stderr, "Ferolith: %s\n", e.what());
         return 1;
     }
-    return StdoutWritten() ? 0 : 1;
+    return 0;
 }

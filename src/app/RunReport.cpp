@@ -1,0 +1,84 @@
+#include "app/RunReport.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "output/ResultFiles.h"
+
+namespace {
+
+std::string Warning(const std::string& text) { return "Ferolith: warning: " + text + "\n"; }
+
+// The warning for the word of a number option, when the number in it ends
+// before the word does; value: what the historic reading made of it.
+std::string PartlyRead(const char* option, const std::string& word, bool whole, const std::string& value) {
+    if (word.empty()) return "";
+    const char* start = word.c_str();
+    char* end = nullptr;
+    bool fits = true;  // a whole number that an int holds
+    if (whole) {
+        errno = 0;
+        long v = strtol(start, &end, 10);
+        fits = errno != ERANGE && v >= INT_MIN && v <= INT_MAX;
+    } else {
+        (void)strtod(start, &end);
+    }
+    if (end != start && *end == '\0' && fits) return "";
+    std::string text = std::string(option) + " " + word + " read as " + value;
+    if (*end == ',') text += " (write the decimal point as '.')";
+    return Warning(text);
+}
+
+std::string Plural(long long n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// A track or picture target, as the closing line names it.
+std::string Target(const std::string& path) { return path == "-" ? "standard output" : path; }
+
+// -x as read: the start of its word that atof read, "0" when it read
+// nothing, the default when -x is not given.
+std::string RateAsRead(const RunOptions& o) {
+    if (o.rateWord.empty()) return "0.0005";
+    const char* start = o.rateWord.c_str();
+    char* end = nullptr;
+    (void)strtod(start, &end);
+    if (end == start) return "0";
+    while (isspace(static_cast<unsigned char>(*start))) start++;
+    return std::string(start, static_cast<const char*>(end));
+}
+
+}  // namespace
+
+std::string PartlyReadWarnings(const RunOptions& o) {
+    std::string out = PartlyRead("-K", o.motifCountWord, true, std::to_string(o.motifCount)) +
+                      PartlyRead("-L", o.moduleLengthWord, true, std::to_string(o.moduleLength)) +
+                      PartlyRead("-x", o.rateWord, false, RateAsRead(o));
+    if (!o.strandWord.empty() && o.strandWord != "0" && o.strandWord != "1")
+        out += Warning("-r " + o.strandWord + " read as " +
+                       (o.bothStrands ? "1 (both strands)" : "0 (the forward strand only)"));
+    return out;
+}
+
+std::string NoModuleWarning(const RunOptions& o, const RunSummary& s) {
+    if (s.modules > 0) return "";
+    return Warning("no module found in " + Plural(s.records, "record", "records") + " with -x " + RateAsRead(o) +
+                   " and -L " + std::to_string(o.moduleLength) +
+                   ": a larger -x finds weaker modules, see \"Choosing L and x\" in the README");
+}
+
+std::string ClosingLine(const RunOptions& o, const RunSummary& s) {
+    ResultFiles files(o.outputPrefix);
+    std::string where = files.ModuleFileName() + ", " + files.MotifFileName(1);
+    if (s.matrices > 1) where += (s.matrices > 2 ? " to " : ", ") + files.MotifFileName(s.matrices);
+    for (const std::string* track : {&o.bed, &o.sitesBed, &o.gff, &o.svg})
+        if (!track->empty()) where += ", " + Target(*track);
+    char time[32];
+    snprintf(time, sizeof time, "%.1f s", s.seconds);
+    return "Ferolith: " + Plural(s.records, "record", "records") + " (" + Plural(s.bases, "base", "bases") +
+           ") scanned, " + Plural(s.modules, "module", "modules") + " found in " + time + "; results in " +
+           where + "\n";
+}
