@@ -13,23 +13,25 @@ namespace {
 const size_t kBatchRecords = 256;
 const long long kBatchLetters = 1 << 20;
 
-// Letter tables as the FASTA reader's: the upper-case form of every
-// letter, 0 for every other byte; or every letter other than A, C, G and
-// T as N.
-constexpr std::array<unsigned char, 256> MakeUpper() {
+// Letter tables as the FASTA reader's: the letter every byte is read as (0
+// for a byte that is not a letter): upper case, with ambiguity letters as N
+// when acgtOnly is set and lower case as N when maskLower is set.
+constexpr std::array<unsigned char, 256> MakeLetters(bool acgtOnly, bool maskLower) {
     std::array<unsigned char, 256> t{};
     for (int c = 'A'; c <= 'Z'; c++) t[c] = static_cast<unsigned char>(c);
     for (int c = 'a'; c <= 'z'; c++) t[c] = static_cast<unsigned char>(c - 'a' + 'A');
+    for (int c = 0; c < 256; c++) {
+        if (t[c] == 0) continue;
+        bool acgt = t[c] == 'A' || t[c] == 'C' || t[c] == 'G' || t[c] == 'T';
+        if ((acgtOnly && !acgt) || (maskLower && c >= 'a' && c <= 'z')) t[c] = 'N';
+    }
     return t;
 }
-constexpr std::array<unsigned char, 256> MakeAcgtOrN() {
-    std::array<unsigned char, 256> t = MakeUpper();
-    for (unsigned char& c : t)
-        if (c != 0 && c != 'A' && c != 'C' && c != 'G' && c != 'T') c = 'N';
-    return t;
-}
-constexpr std::array<unsigned char, 256> g_upper = MakeUpper();
-constexpr std::array<unsigned char, 256> g_acgtOrN = MakeAcgtOrN();
+constexpr std::array<unsigned char, 256> g_letters[2][2] = {
+    {MakeLetters(false, false), MakeLetters(false, true)},
+    {MakeLetters(true, false), MakeLetters(true, true)},
+};
+const unsigned char* const g_isLetter = g_letters[0][0].data();
 
 bool IsSkipped(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -52,7 +54,7 @@ void AppendLetters(const char* text, size_t length, const unsigned char* letters
     size_t count = 0;
     for (size_t i = 0; i < length; i++) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        if (g_upper[c]) {
+        if (g_isLetter[c]) {
             count++;
         } else if (!IsSkipped(c)) {
             std::string shown = c >= 0x20 && c < 0x7f ? std::string("'") + static_cast<char>(c) + "'"
@@ -66,12 +68,12 @@ void AppendLetters(const char* text, size_t length, const unsigned char* letters
     char* to = seq.Extend(static_cast<int>(count));
     for (size_t i = 0; i < length; i++) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        if (g_upper[c]) *to++ = static_cast<char>(letters[c]);
+        if (g_isLetter[c]) *to++ = static_cast<char>(letters[c]);
     }
 }
 
-PythonRecords::PythonRecords(py::object iterator, bool ambiguousAsN)
-    : m_iterator(std::move(iterator)), m_letters(ambiguousAsN ? g_acgtOrN.data() : g_upper.data()) {}
+PythonRecords::PythonRecords(py::object iterator, bool ambiguousAsN, bool maskLowercase)
+    : m_iterator(std::move(iterator)), m_letters(g_letters[ambiguousAsN][maskLowercase].data()) {}
 
 PythonRecords::~PythonRecords() {
     py::gil_scoped_acquire gil;

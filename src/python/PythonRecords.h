@@ -4,7 +4,8 @@
 // and letters) and holds no more than one batch, so an endless generator
 // never sits in memory whole. A record's name becomes a FASTA header
 // ('>' + name) and its letters are read as the FASTA reader reads a line:
-// upper-cased, or with every letter other than A, C, G and T as N; blanks
+// upper-cased, with every letter other than A, C, G and T as N and with
+// lower case (soft-masked) letters as N when asked; blanks
 // and line ends in a sequence are skipped; any other character is a
 // ValueError naming the record.
 #ifndef FEROLITH_PYTHON_PYTHONRECORDS_H
@@ -21,7 +22,7 @@
 class PythonRecords {
 public:
     // iterator: a Python iterator; the caller holds the GIL.
-    PythonRecords(pybind11::object iterator, bool ambiguousAsN);
+    PythonRecords(pybind11::object iterator, bool ambiguousAsN, bool maskLowercase);
     // Destroys the iterator with the GIL held.
     ~PythonRecords();
     PythonRecords(const PythonRecords&) = delete;

@@ -85,7 +85,7 @@ ScanResult Scan(const py::object& sequences, const std::vector<MotifMatrix>& mot
         fasta = std::make_unique<FastaReader>(sequences.cast<std::string>());
         fasta->SetAmbiguousAsN(ambiguousAsN);
     } else {
-        records = std::make_unique<PythonRecords>(sequences, ambiguousAsN);
+        records = std::make_unique<PythonRecords>(sequences, ambiguousAsN, false);
     }
 
     RunWatched([&](const std::atomic<bool>& stop) {
