@@ -18,6 +18,7 @@ _ferolith_options=(
     --help
     --version
     --ambiguous-as-n
+    --mask-lowercase
     --motifs:file
     --motif-ids:word
     --motif-format:format

@@ -1,13 +1,20 @@
 // The FASTA reader: record boundaries, names, letters, long lines across
 // its read chunks, gzip input (also several members), damaged input and
-// data after a gzip stream, a byte-order mark, ambiguity letters read as
-// N, and the bound on a record's length.
+// data after a gzip stream, a byte-order mark, ambiguity and lower-case
+// letters read as N, the count of bytes read, and the bound on a record's
+// length.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -292,6 +299,93 @@ TEST(FastaReader, AmbiguousLettersAsN) {
         EXPECT_EQ(name, ">s RYKM") << "the name is never changed";
         EXPECT_EQ(std::string(seq.m_pBuf), on ? "ACGT" + std::string(14, 'N') + "TG" : "ACGTNRYKMSWBDHVUXZTG");
     }
+}
+
+// Soft-masked (lower-case) letters read as N with the mask on, alone and
+// with ambiguity letters as N.
+TEST(FastaReader, LowercaseMaskedAsN) {
+    testutil::TempDir dir;
+    std::string path = testutil::WriteFile(dir.Path("soft.fa"), ">s acgt\nACgtnNRyKm\nxZ\n");
+    struct {
+        bool ambiguous, mask;
+        const char* expected;
+    } const cases[] = {
+        {false, false, "ACGTNNRYKMXZ"},
+        {false, true, "ACNNNNRNKNNZ"},
+        {true, false, "ACGTNNNNNNNN"},
+        {true, true, "ACNNNNNNNNNN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ambiguous ? "ambiguous as N, " : "") + (c.mask ? "masked" : "unmasked"));
+        FastaReader reader(path);
+        reader.SetMaskLowercase(c.mask);
+        reader.SetAmbiguousAsN(c.ambiguous);
+        std::string name;
+        CString seq;
+        ASSERT_TRUE(reader.ReadRecord(name, seq));
+        EXPECT_EQ(name, ">s acgt");
+        EXPECT_EQ(std::string(seq.m_pBuf), c.expected);
+    }
+}
+
+// BytesRead counts the file's bytes as the reader gets through them: all
+// of them at the end, plain or gzip, and inside a record while it is
+// still being read (here, a record whose end has not reached a pipe yet).
+TEST(FastaReader, BytesReadFollowsTheReading) {
+    testutil::TempDir dir;
+    std::string line(60, 'A');
+    std::string record;
+    for (int i = 0; i < 50000; i++) record += line + "\n";  // about 3 MB
+    std::string text = ">a\n" + record + ">b\n" + record;
+    std::string plain = testutil::WriteFile(dir.Path("big.fa"), text);
+    std::string gz = testutil::WriteFile(dir.Path("big.fa.gz"), Gzip(text));
+    for (const std::string& path : {plain, gz}) {
+        SCOPED_TRACE(path);
+        long long size = static_cast<long long>(testutil::ReadFile(path).size());
+        FastaReader reader(path);
+        std::string name;
+        CString seq;
+        ASSERT_TRUE(reader.ReadRecord(name, seq));
+        long long first = reader.BytesRead();
+        EXPECT_GT(first, size / 4);
+        EXPECT_LT(first, size * 3 / 4);
+        ASSERT_TRUE(reader.ReadRecord(name, seq));
+        EXPECT_EQ(reader.BytesRead(), size);
+    }
+
+    // Through a pipe, the first record's end held back until the count,
+    // asked from another thread, shows the first megabyte read.
+    std::string fifo = dir.Path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    size_t held = text.size() / 4;  // inside the first record
+    std::atomic<bool> go{false};
+    std::thread writer([&] {
+        std::ofstream out(fifo, std::ios::binary);
+        out << text.substr(0, text.size() - held) << std::flush;
+        while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        out << text.substr(text.size() - held);
+    });
+    std::atomic<FastaReader*> open{nullptr};
+    Records got;
+    std::thread reading([&] {
+        FastaReader reader(fifo);
+        open = &reader;
+        std::string name;
+        CString seq;
+        while (reader.ReadRecord(name, seq)) got.emplace_back(name, std::string(seq.m_pBuf, seq.GetLength()));
+    });
+    long long midway = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (midway < (1 << 20) && std::chrono::steady_clock::now() < deadline) {
+        if (FastaReader* r = open.load()) midway = r->BytesRead();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    go = true;
+    reading.join();
+    writer.join();
+    EXPECT_GE(midway, 1 << 20) << "the count stood still inside the record";
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[1].second.size(), 3000000u);
 }
 
 TEST(FastaReader, MissingFileOrFolderIsAnError) {

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <cctype>
 #include <filesystem>
 #include <ostream>
 #include <random>
@@ -542,6 +543,47 @@ TEST_F(Fault, AmbiguousAsNScansAsTheRecordWithN) {
         std::string file = "_motif" + std::to_string(k) + ".txt";
         EXPECT_EQ(Result("a" + file), Result("b" + file)) << file;
     }
+}
+
+// With --mask-lowercase, soft-masked (lower-case) letters scan exactly as
+// N written in their place, every result file alike; without it, the case
+// of a letter changes nothing. Here the mask covers a Hunchback site of
+// the eve module and a stretch well after it.
+TEST_F(Fault, MaskLowercaseScansAsTheRecordWithN) {
+    const fs::path eve = kSourceDir / "examples" / "eve";
+    fs::copy_file(eve / "eve_bcd_hb_kr_gt.jaspar2024.pwm", Work("eve.pwm"));
+    std::string text = ReadFile((eve / "eve_upstream2000_dm3.fa").string());
+    size_t lf = text.find('\n');
+    std::string header = text.substr(0, lf + 1), upper;
+    for (char ch : text.substr(lf + 1))
+        if (ch != '\n') upper += static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+    std::string mixed = upper, withN = upper;
+    for (size_t i = 0; i < upper.size(); i++) {
+        if ((i >= 880 && i < 900) || (i >= 1484 && i < 1584)) {
+            mixed[i] = static_cast<char>(tolower(static_cast<unsigned char>(upper[i])));
+            withN[i] = 'N';
+        }
+    }
+    Put("mixed.fa", header + mixed + "\n");
+    Put("upper.fa", header + upper + "\n");
+    Put("n.fa", header + withN + "\n");
+    auto run = [&](const std::string& fasta, const std::string& prefix, bool mask) {
+        std::vector<std::string> args = {"-i", fasta, "-o", prefix, "-M", "eve.pwm", "-K", "4", "-x", "0.005",
+                                         "--bed", prefix + ".bed", "--sites-bed", prefix + "_sites.bed"};
+        if (mask) args.push_back("--mask-lowercase");
+        RunResult r = Run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string all = testutil::AfterEcho(Result(prefix + "_module.txt"));
+        for (const char* file : {"_motif1.txt", "_motif2.txt", "_motif3.txt", "_motif4.txt", ".bed", "_sites.bed"})
+            all += std::string("\n== ") + file + "\n" + Result(prefix + file);
+        return all;
+    };
+    std::string plain = run("upper.fa", "upper", false);
+    EXPECT_EQ(run("mixed.fa", "mixed", false), plain) << "lower case is sequence by default";
+    std::string masked = run("mixed.fa", "masked", true);
+    EXPECT_EQ(masked, run("n.fa", "n", false));
+    EXPECT_NE(masked, plain) << "the mask changes this record's result";
+    EXPECT_EQ(run("upper.fa", "upper-masked", true), plain) << "no lower case, nothing masked";
 }
 
 }  // namespace

@@ -122,6 +122,12 @@ TEST(MotifCollection, LayoutsOfEachFormat) {
          MotifFormat::Auto,
          {{1, 2, 3, 4, 0, 0, 0, 1}, {1, 1, 1, 1}},
          {"X1", "X2"}},
+        {"TRANSFAC rows go on across XX and CC lines up to //",
+         "AC X1\nP0 A C G T\n01 1 0 0 0\n02 0 1 0 0\nXX\n03 0 0 1 0\n04 0 0 0 1\nCC c\n\n05 1 1 0 0\n"
+         "06 0 0 1 1\nXX\n//\nAC X2\nP0 A C G T\n01 2 2 2 2\n",
+         MotifFormat::Auto,
+         {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1, 1}, {2, 2, 2, 2}},
+         {"X1", "X2"}},
         {"HOMER header fields and rows",
          ">ACGT\tname/with(detail)\t6.5\t-10\t0\n0.1\t0.2\t0.3\t0.4\n",
          MotifFormat::Auto,

@@ -1,5 +1,6 @@
 // Picking matrices by ID or name (--motif-ids): the order of the list, the
-// @FILE form, and the errors for names found nowhere or more than once.
+// @FILE form, case, versions, and the errors for names found nowhere or
+// more than once.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -53,7 +54,12 @@ TEST(MotifSelection, Errors) {
     EXPECT_EQ(Error("MA0212.1,MA0451.2"),
               "--motif-ids: no matrix of motif file c.txt has the ID or name 'MA0451.2'; "
               "closest: MA0452.3, MA0447.1, MA0212.1");
-    EXPECT_EQ(Error("KR"), "--motif-ids: no matrix of motif file c.txt has the ID or name 'KR'; closest: Kr, hb, gt");
+    EXPECT_EQ(Error("KRR"), "--motif-ids: no matrix of motif file c.txt has the ID or name 'KRR'; closest: Kr, bcd, hb");
+    // Every entry in error at once, one line each.
+    EXPECT_EQ(Error("nope,Kr,hb,KRR"),
+              "--motif-ids: no matrix of motif file c.txt has the ID or name 'nope'; closest: bcd, hb, Kr\n"
+              "--motif-ids: 'hb' is the name of 2 matrices of motif file c.txt (MA0049.1, MA9999.1); pick one by its ID\n"
+              "--motif-ids: no matrix of motif file c.txt has the ID or name 'KRR'; closest: Kr, bcd, hb");
     EXPECT_EQ(
         Error("hb"),
         "--motif-ids: 'hb' is the name of 2 matrices of motif file c.txt (MA0049.1, MA9999.1); pick one by its ID");
@@ -67,6 +73,45 @@ TEST(MotifSelection, Errors) {
     EXPECT_EQ(Error("@" + blank), "--motif-ids file " + blank + " names no motif");
     EXPECT_EQ(Error("@" + dir.Path("missing")),
               "can't open --motif-ids file " + dir.Path("missing") + ": No such file or directory");
+}
+
+// Case ignored when that is unambiguous, an ID without its version, and
+// IDs the file gives twice.
+TEST(MotifSelection, CaseVersionsAndSharedIds) {
+    const std::vector<MotifMatrix> all = {
+        Matrix("MA0212.1", "bcd", 1), Matrix("MA0212.3", "bcd3", 2), Matrix("MA0212.2", "bcd2", 3),
+        Matrix("MA0300.9", "a9", 4),  Matrix("MA0300.10", "a10", 5), Matrix("M1", "Kr", 6),
+        Matrix("M2", "kr", 7),        Matrix("M3", "Gt", 8),         Matrix("MA0049.1", "hb", 9),
+        Matrix("MA0049.1", "Hb2", 10), Matrix("A1", "x", 11),        Matrix("A1", "x", 12),
+    };
+    struct Case {
+        std::string list;
+        std::vector<double> picked;  // empty: an error holding message
+        std::string message;         // the error, or the note for a pick
+    };
+    const std::vector<Case> cases = {
+        {"Kr,kr,gt,GT,m3,BCD3", {6, 7, 8, 8, 8, 2}, ""},
+        {"MA0212", {2}, "--motif-ids: 'MA0212' is taken as MA0212.3, the newest version in motif file c.txt"},
+        {"ma0300", {5}, "--motif-ids: 'ma0300' is taken as MA0300.10, the newest version in motif file c.txt"},
+        {"MA0212.2,a9", {3, 4}, ""},
+        {"KR", {}, "'KR' matches 2 matrices of motif file c.txt when case is ignored (M1 Kr, M2 kr); write it as the file does"},
+        {"MA0049.1", {}, "'MA0049.1' is the ID of 2 matrices of motif file c.txt (named hb, Hb2); pick one by its name"},
+        {"MA0049", {}, "'MA0049' is taken as MA0049.1, which is the ID of 2 matrices of motif file c.txt (named hb, Hb2)"},
+        {"A1", {}, "'A1' is the ID of 2 matrices of motif file c.txt; give the matrices different IDs in the file"},
+        {"MA0212.4", {}, "has the ID or name 'MA0212.4'; closest: MA0212.1, MA0212.3, MA0212.2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        std::vector<std::string> notes;
+        try {
+            std::vector<double> picked = Picked(SelectMotifs(all, c.list, "c.txt", &notes));
+            EXPECT_EQ(picked, c.picked);
+            EXPECT_EQ(notes, c.message.empty() ? std::vector<std::string>() : std::vector<std::string>{c.message});
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(c.picked.empty()) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(MotifSelection, EditDistance) {

@@ -50,6 +50,23 @@ TEST_F(Motifs, EveFactorsFromTheJasparCollectionGiveTheGoldenFiles) {
               "chr2R\t5865795\t5865805\thb\t749\t-\t0.749256\tmodule_1\n");
 }
 
+// An ID without its version and a name in another case pick the
+// matrices as their full forms do; the versionless ID is told on standard
+// error, unless --quiet.
+TEST_F(Motifs, VersionlessIdsAndCaseAreTold) {
+    testutil::RunResult r = Run({"-i", kEveFasta, "--motifs", kCollection, "--motif-ids", "MA0212,HB,MA0452.3,GT",
+                                 "-x", "0.005", "-o", "eve"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "Ferolith: --motif-ids: 'MA0212' is taken as MA0212.1, the newest version in motif file " +
+                         kCollection + "\n");
+    fs::path golden = kSourceDir / "tests" / "golden" / "eve";
+    EXPECT_EQ(AfterEcho(Read("eve_module.txt")), AfterEcho(testutil::ReadFile((golden / "eve_module.txt").string())));
+    r = Run({"-i", kEveFasta, "--motifs", kCollection, "--motif-ids", "MA0212,hb,Kr,gt", "-x", "0.005", "-o", "q",
+             "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
 TEST_F(Motifs, MatrixOptionErrorsChangeNothing) {
     std::string pwm = (kSourceDir / "examples" / "eve" / "eve_bcd_hb_kr_gt.jaspar2024.pwm").string();
     struct Case {

@@ -26,6 +26,7 @@ const HelpLine kHelp[] = {
     {"-M FILE", "the matrices in Ferolith's own format, instead of --motifs"},
     {"-K N", "K, the number of matrices in the -M file (default 3)"},
     {"--ambiguous-as-n", "read every letter other than A, C, G and T as N"},
+    {"--mask-lowercase", "read lower-case (soft-masked) letters as N: no motif word that touches one is scored"},
     {"Modules:", nullptr},
     {"-L N", "the module length in bases, at least 10 and above 0.8 x K (default 200)"},
     {"-x RATE", "the expected module rate per base, from 0 to 1 (default 0.0005: few, strong modules); a larger "

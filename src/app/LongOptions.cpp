@@ -49,6 +49,7 @@ const LongOption kOptions[] = {
     {"help", false, [](RunOptions& p, const std::string&) { p.help = true; }},
     {"version", false, [](RunOptions& p, const std::string&) { p.version = true; }},
     {"ambiguous-as-n", false, [](RunOptions& p, const std::string&) { p.ambiguousAsN = true; }},
+    {"mask-lowercase", false, [](RunOptions& p, const std::string&) { p.maskLowercase = true; }},
     {"motifs", true, [](RunOptions& p, const std::string& v) { p.motifs = v; }},
     {"motif-ids", true, SetMotifIds},
     {"motif-format", true, [](RunOptions& p, const std::string& v) { p.motifFormat = v; }},

@@ -28,6 +28,7 @@ struct RunOptions {
     bool help = false;                  // --help
     bool version = false;               // --version
     bool ambiguousAsN = false;          // --ambiguous-as-n
+    bool maskLowercase = false;         // --mask-lowercase
     std::string motifs;                 // --motifs FILE
     std::string motifIds;               // --motif-ids LIST
     std::string motifFormat;            // --motif-format NAME

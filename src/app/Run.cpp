@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -45,8 +46,11 @@ int UsableCores() {
 std::vector<MotifMatrix> ReadMatrices(const RunOptions& options) {
     if (!options.motifs.empty()) {
         MotifFormat format = options.motifFormat.empty() ? MotifFormat::Auto : ParseMotifFormat(options.motifFormat);
+        std::vector<std::string> notes;
         std::vector<MotifMatrix> used =
-            SelectMotifs(ReadMotifCollection(options.motifs, format), options.motifIds, options.motifs);
+            SelectMotifs(ReadMotifCollection(options.motifs, format), options.motifIds, options.motifs, &notes);
+        if (!options.quiet)
+            for (const std::string& note : notes) fprintf(stderr, "Ferolith: %s\n", note.c_str());
         CheckOptions(options, static_cast<int>(used.size()));
         return used;
     }
@@ -78,6 +82,7 @@ RunSummary Run(const RunOptions& options) {
     RecordSelection selection(seqFile, options.shard, options.shardCount);
     FastaReader reader(seqFile);
     reader.SetAmbiguousAsN(options.ambiguousAsN);
+    reader.SetMaskLowercase(options.maskLowercase);
 
     std::vector<std::unique_ptr<ResultWriter>> writers;
     writers.push_back(std::make_unique<ResultFiles>(options.outputPrefix));

@@ -20,3 +20,9 @@ std::vector<std::string> SplitWords(const std::string& s) {
     }
     return words;
 }
+
+bool IsBlankLine(const std::string& line) {
+    for (char c : line)
+        if (!IsBlank(c)) return false;
+    return true;
+}

@@ -11,6 +11,9 @@
 // vertical tab and form feed.
 bool IsBlank(char c);
 
+// True when line holds nothing but blanks.
+bool IsBlankLine(const std::string& line);
+
 // s without blanks at either end.
 std::string TrimBlanks(const std::string& s);
 

@@ -1,10 +1,10 @@
+// Reading FASTA records from the buffered input: headers, letters through
+// the letter table the switches choose, and the bound on a record's length.
 #include "io/FastaReader.h"
 
 #include <array>
 #include <cstring>
 #include <stdexcept>
-
-#include "io/InputFile.h"
 
 namespace {
 
@@ -17,65 +17,49 @@ constexpr std::array<unsigned char, 256> MakeUpper() {
 }
 constexpr std::array<unsigned char, 256> g_upper = MakeUpper();
 
-// Like g_upper, but every letter other than A, C, G and T becomes N.
-constexpr std::array<unsigned char, 256> MakeAcgtOrN() {
+// The letter every byte is read as (0 for a byte that is not a letter):
+// upper case, with ambiguity letters as N when acgtOnly is set and lower
+// case as N when maskLower is set.
+constexpr std::array<unsigned char, 256> MakeLetters(bool acgtOnly, bool maskLower) {
     std::array<unsigned char, 256> t = MakeUpper();
-    for (unsigned char& c : t) {
-        if (c != 0 && c != 'A' && c != 'C' && c != 'G' && c != 'T') c = 'N';
+    for (int c = 0; c < 256; c++) {
+        if (t[c] == 0) continue;
+        bool acgt = t[c] == 'A' || t[c] == 'C' || t[c] == 'G' || t[c] == 'T';
+        if ((acgtOnly && !acgt) || (maskLower && c >= 'a' && c <= 'z')) t[c] = 'N';
     }
     return t;
 }
-constexpr std::array<unsigned char, 256> g_acgtOrN = MakeAcgtOrN();
+constexpr std::array<unsigned char, 256> g_letters[2][2] = {
+    {MakeLetters(false, false), MakeLetters(false, true)},
+    {MakeLetters(true, false), MakeLetters(true, true)},
+};
 
 const size_t kChunk = 1 << 20;
 
 }  // namespace
 
 FastaReader::FastaReader(const std::string& path, size_t maxLength)
-    : m_path(path),
-      m_maxLength(maxLength),
-      m_file(std::make_unique<InputFile>(path, "sequence file")),
-      m_letters(g_upper.data()),
-      m_buf(kChunk) {}
+    : m_path(path), m_maxLength(maxLength), m_in(path, "sequence file", kChunk), m_letters(g_upper.data()) {}
 
 FastaReader::~FastaReader() = default;
 
-void FastaReader::SetAmbiguousAsN(bool on) { m_letters = on ? g_acgtOrN.data() : g_upper.data(); }
+void FastaReader::ChooseLetters() { m_letters = g_letters[m_ambiguousAsN][m_maskLowercase].data(); }
 
-long long FastaReader::BytesRead() const { return m_file->RawBytes(); }
-
-bool FastaReader::Refill() {
-    if (m_eof) return false;
-    size_t got = m_file->Read(m_buf.data(), m_buf.size());
-    if (got == 0) {
-        m_eof = true;
-        return false;
-    }
-    m_pos = 0;
-    m_end = got;
-    return true;
+void FastaReader::SetAmbiguousAsN(bool on) {
+    m_ambiguousAsN = on;
+    ChooseLetters();
 }
 
-int FastaReader::Peek() {
-    if (m_pos == m_end && !Refill()) return -1;
-    return m_buf[m_pos];
+void FastaReader::SetMaskLowercase(bool on) {
+    m_maskLowercase = on;
+    ChooseLetters();
 }
 
 void FastaReader::ReadHeader(std::string& name) {
     name.clear();
-    for (;;) {
-        if (m_pos == m_end && !Refill()) break;
-        const unsigned char* from = m_buf.data() + m_pos;
-        const void* lf = memchr(from, '\n', m_end - m_pos);
-        size_t take = lf ? static_cast<const unsigned char*>(lf) - from : m_end - m_pos;
-        name.append(reinterpret_cast<const char*>(from), take);
-        m_pos += take;
-        if (lf) {
-            m_pos++;  // the line feed
-            break;
-        }
-    }
+    m_in.ReadLine(name);
     if (!name.empty() && name.back() == '\r') name.pop_back();
+    m_in.MarkRead();
 }
 
 void FastaReader::TooLong() const {
@@ -85,12 +69,13 @@ void FastaReader::TooLong() const {
 
 void FastaReader::ReadSequenceLine(CString& seq) {
     bool letters = true;  // still in the letters at the line's start
-    for (;;) {
-        if (m_pos == m_end && !Refill()) return;
+    while (m_in.Available()) {
+        const unsigned char* from = m_in.Next();
+        const unsigned char* end = m_in.End();
         if (letters) {
-            size_t i = m_pos;
-            while (i < m_end && g_upper[m_buf[i]]) i++;
-            size_t count = i - m_pos;
+            const unsigned char* p = from;
+            while (p < end && g_upper[*p]) p++;
+            size_t count = static_cast<size_t>(p - from);
             if (static_cast<size_t>(seq.GetLength()) + count > m_maxLength) {
                 if (m_haveHeader) TooLong();
                 // Before the first header: dropped if a header follows,
@@ -100,26 +85,27 @@ void FastaReader::ReadSequenceLine(CString& seq) {
                 count = 0;
             }
             char* to = seq.Extend(static_cast<int>(count));
-            for (size_t j = 0; j < count; j++) to[j] = static_cast<char>(m_letters[m_buf[m_pos + j]]);
-            m_pos = i;
-            if (i == m_end) continue;
+            for (size_t j = 0; j < count; j++) to[j] = static_cast<char>(m_letters[from[j]]);
+            m_in.Skip(static_cast<size_t>(p - from));
+            if (p == end) continue;
             letters = false;
+            from = p;
         }
-        const void* lf = memchr(m_buf.data() + m_pos, '\n', m_end - m_pos);
+        const void* lf = memchr(from, '\n', static_cast<size_t>(end - from));
         if (lf) {
-            m_pos = static_cast<const unsigned char*>(lf) - m_buf.data() + 1;
-            return;
+            m_in.Skip(static_cast<size_t>(static_cast<const unsigned char*>(lf) - from) + 1);
+            break;
         }
-        m_pos = m_end;
+        m_in.Skip(static_cast<size_t>(end - from));
     }
+    m_in.MarkRead();
 }
 
 bool FastaReader::ReadRecord(std::string& name, CString& seq) {
     if (m_finished) return false;
     seq.Empty();
     for (;;) {
-        int c = Peek();
-        if (c < 0) {
+        if (!m_in.Available()) {
             // The end of the file closes the open record, or makes the
             // whole file one record when it holds no header.
             m_finished = true;
@@ -130,7 +116,7 @@ bool FastaReader::ReadRecord(std::string& name, CString& seq) {
                 name.clear();
             return true;
         }
-        if (c == '>') {
+        if (*m_in.Next() == '>') {
             bool open = m_haveHeader;
             if (open) name.swap(m_name);
             ReadHeader(m_name);

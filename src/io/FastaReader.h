@@ -5,18 +5,17 @@
 // cut at its first character that is not a letter. Lines before the first
 // header are dropped; a file without any header is one record with an
 // empty name. Lines may be of any length. A UTF-8 byte-order mark at the
-// start of the (decompressed) text is skipped.
+// start of the (decompressed) text is skipped. Two switches change the
+// letters: ambiguity letters as N, and lower case (soft-masked) as N.
 #ifndef FEROLITH_IO_FASTAREADER_H
 #define FEROLITH_IO_FASTAREADER_H
 
 #include <climits>
 #include <cstddef>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "base/CString.h"
-class InputFile;
+#include "io/BufferedInput.h"
 
 class FastaReader {
 public:
@@ -31,28 +30,30 @@ public:
     // maxLength letters.
     bool ReadRecord(std::string& name, CString& seq);
 
-    // Bytes of the file read so far (compressed bytes for a gzip file).
-    long long BytesRead() const;
+    // Bytes of the file read so far (compressed bytes for a gzip file),
+    // counted as the letters are read, also inside a long record. May be
+    // asked from another thread while a record is being read.
+    long long BytesRead() const { return m_in.BytesRead(); }
 
     // When on, every letter other than A, C, G and T (in either case) is
     // read as N. Off by default: every letter is kept, upper-cased.
     void SetAmbiguousAsN(bool on);
+    // When on, every lower-case letter (a soft-masked base) is read as N,
+    // exactly as if the file held N there. Off by default.
+    void SetMaskLowercase(bool on);
 
 private:
-    int Peek();  // the next byte, -1 at the end of the input
-    bool Refill();
+    void ChooseLetters();
     void ReadHeader(std::string& name);
     void ReadSequenceLine(CString& seq);
     [[noreturn]] void TooLong() const;  // throws: the open record is over maxLength
 
     std::string m_path;
     size_t m_maxLength;
-    std::unique_ptr<InputFile> m_file;
-    const unsigned char* m_letters;  // letter table: upper case, or ACGT and N
-    std::vector<unsigned char> m_buf;
-    size_t m_pos = 0;
-    size_t m_end = 0;
-    bool m_eof = false;
+    BufferedInput m_in;
+    bool m_ambiguousAsN = false;
+    bool m_maskLowercase = false;
+    const unsigned char* m_letters;  // letter table, as the two switches choose
     bool m_finished = false;
     bool m_haveHeader = false;  // a header was read: its record is open
     bool m_preambleTooLong = false;  // letters before any header went over maxLength

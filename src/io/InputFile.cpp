@@ -113,6 +113,7 @@ void InputFile::ReadPlain(unsigned char* buf, size_t cap, size_t& got) {
         if (n < 0) Fail(strerror(errno));
         if (n == 0) m_rawEof = true;
         got += static_cast<size_t>(n);
+        m_rawBytes += n;
     }
 }
 

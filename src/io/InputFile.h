@@ -29,8 +29,9 @@ public:
     // have been handed out.
     size_t Read(unsigned char* buf, size_t cap);
 
-    // Bytes read from the file so far (compressed bytes for a gzip file).
-    long long RawBytes() const { return m_rawBytes; }
+    // Bytes of the file (compressed ones for a gzip file) that the data
+    // handed out so far came from: those read, less those held back.
+    long long BytesUsed() const { return m_rawBytes - static_cast<long long>(RawAvailable()); }
 
 private:
     enum class State { Plain, InMember, AfterMember, Padding, Done };

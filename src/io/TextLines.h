@@ -11,11 +11,9 @@
 
 #include <cstddef>
 #include <deque>
-#include <memory>
 #include <string>
-#include <vector>
 
-class InputFile;
+#include "io/BufferedInput.h"
 
 struct TextLine {
     std::string text;
@@ -37,18 +35,20 @@ public:
     // The line `ahead` lines after the next one (0: the next one) without
     // consuming it, or null past the end of the file.
     const TextLine* Peek(size_t ahead = 0);
+    // The next line that is not blank (only blanks and a carriage return),
+    // skipping the blank ones before it; null past the end of the file.
+    const TextLine* PeekNonBlank();
+    // The next line that is not blank, consuming it and the blank ones
+    // before it; false at the end of the file.
+    bool NextNonBlank(TextLine& line);
     // The file as messages name it: "motif file PATH".
     const std::string& Where() const { return m_where; }
 
 private:
     bool Read(TextLine& line);  // the next line from the file itself
-    bool Refill();
 
     std::string m_where;
-    std::unique_ptr<InputFile> m_file;
-    std::vector<unsigned char> m_buf;
-    size_t m_pos = 0, m_end = 0;
-    bool m_eof = false;
+    BufferedInput m_in;
     int m_number = 0;
     std::deque<TextLine> m_ahead;
 };

@@ -35,26 +35,13 @@ int RowBase(const std::string& t, std::string& rest) {
     return static_cast<int>(b - kBases);
 }
 
-bool NextContentLine(TextLines& in, TextLine& line) {
-    while (in.Next(line))
-        if (!IsBlankLine(line.text)) return true;
-    return false;
-}
-
-const TextLine* PeekContentLine(TextLines& in) {
-    for (size_t i = 0;; i++) {
-        const TextLine* p = in.Peek(i);
-        if (!p || !IsBlankLine(p->text)) return p;
-    }
-}
-
 }  // namespace
 
 std::vector<MotifMatrix> ParseJasparMotifs(TextLines& in) {
     const std::string& where = in.Where();
     std::vector<MotifMatrix> out;
     TextLine line;
-    while (const TextLine* next = PeekContentLine(in)) {
+    while (const TextLine* next = in.PeekNonBlank()) {
         MotifMatrix m;
         std::string first = TrimBlanks(next->text);
         int headerLine = next->number;
@@ -70,11 +57,11 @@ std::vector<MotifMatrix> ParseJasparMotifs(TextLines& in) {
         int base[4];
         int rowLine[4];
         for (int r = 0; r < 4; r++) {
-            const TextLine* p = PeekContentLine(in);
+            const TextLine* p = in.PeekNonBlank();
             if (!p || TrimBlanks(p->text)[0] == '>')
                 throw std::runtime_error(AtLine(where, headerLine) + what + " ends after " + std::to_string(r) +
                                          " of its four rows (A, C, G, T)");
-            NextContentLine(in, line);
+            in.NextNonBlank(line);
             rowLine[r] = line.number;
             std::string at = AtLine(where, line.number), rest;
             base[r] = RowBase(TrimBlanks(line.text), rest);

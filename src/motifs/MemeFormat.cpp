@@ -133,19 +133,14 @@ std::vector<MotifMatrix> ParseMemeMotifs(TextLines& in) {
             }
             std::string what = "the matrix of MOTIF " + m.id;
             for (long j = 0; w < 0 || j < w; j++) {
-                const TextLine* p;
-                for (size_t k = 0;; k++) {
-                    p = in.Peek(k);
-                    if (!p || !IsBlankLine(p->text)) break;
-                }
+                const TextLine* p = in.PeekNonBlank();
                 std::vector<std::string> words = p ? SplitWords(p->text) : std::vector<std::string>();
                 double v[4], x;
                 if (w < 0 && (words.empty() || !ParseNumber(words[0], x))) break;
                 if (!p)
                     throw std::runtime_error(at + what + " ends after " + std::to_string(j) + " of its " +
                                              std::to_string(w) + " rows");
-                while (in.Next(line) && IsBlankLine(line.text)) {
-                }
+                in.NextNonBlank(line);
                 std::string rowAt = AtLine(where, line.number);
                 if (!ParseNumber(words[0], x))
                     throw std::runtime_error(rowAt + "expected row " + std::to_string(j + 1) + " of the " +

@@ -6,12 +6,6 @@
 #include <limits>
 #include <stdexcept>
 
-bool IsBlankLine(const std::string& line) {
-    for (char c : line)
-        if (!IsBlank(c)) return false;
-    return true;
-}
-
 bool ParseNumber(const std::string& word, double& out) {
     if (word.empty() || IsBlank(word[0]) || word[0] == '\n') return false;
     const char* s = word.c_str();

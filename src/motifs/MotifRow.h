@@ -9,9 +9,6 @@
 
 #include "base/Words.h"
 
-// True when line, once trimmed, is empty.
-bool IsBlankLine(const std::string& line);
-
 // Reads the whole of word as a number (as strtod reads it, so "nan" and
 // "inf" are numbers here and the row check refuses them); false when word
 // is empty or has anything after the number.

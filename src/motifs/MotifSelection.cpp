@@ -88,35 +88,126 @@ size_t EditDistance(const std::string& a, const std::string& b) {
     return row[b.size()];
 }
 
+namespace {
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The version of id when it is word, a dot and a version number (case
+// aside), with its leading zeros dropped; empty otherwise.
+std::string VersionOf(const std::string& id, const std::string& word) {
+    if (id.size() <= word.size() + 1 || id[word.size()] != '.' || !SameIgnoringCase(id.substr(0, word.size()), word))
+        return "";
+    std::string version = id.substr(word.size() + 1);
+    for (char c : version)
+        if (c < '0' || c > '9') return "";
+    size_t zeros = version.find_first_not_of('0');
+    return zeros == std::string::npos ? "0" : version.substr(zeros);
+}
+
+bool NewerVersion(const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() > b.size() : a > b;
+}
+
+std::string List(const std::vector<const MotifMatrix*>& ms, bool withNames) {
+    std::string out;
+    for (const MotifMatrix* m : ms) out += (out.empty() ? "" : ", ") + m->id + (withNames ? " " + m->name : "");
+    return out;
+}
+
+// The message for an entry whose ID is shared by the matrices ms, telling
+// them apart when their names do. taken is the ID when it is not the
+// entry itself.
+std::string SharedId(const Entry& e, const std::string& taken, const std::vector<const MotifMatrix*>& ms,
+                     const std::string& path) {
+    std::set<std::string> names;
+    std::string listed;
+    for (const MotifMatrix* m : ms) {
+        names.insert(m->name);
+        listed += (listed.empty() ? "" : ", ") + m->name;
+    }
+    std::string how = names.size() == ms.size() ? " (named " + listed + "); pick one by its name"
+                                                : "; give the matrices different IDs in the file";
+    return e.at + ": '" + e.word + "' is " + (taken.empty() ? "" : "taken as " + taken + ", which is ") + "the ID of " +
+           std::to_string(ms.size()) + " matrices of motif file " + path + how;
+}
+
+// The matrix e picks, or null with the reason in problem; note is set when
+// the pick is worth a word to the user.
+const MotifMatrix* Find(const std::vector<MotifMatrix>& all, const Entry& e, const std::string& path,
+                        std::string& problem, std::string& note) {
+    std::vector<const MotifMatrix*> byId, byName, byCase;
+    for (const MotifMatrix& m : all) {
+        if (m.id == e.word) byId.push_back(&m);
+        if (m.name == e.word) byName.push_back(&m);
+        if (SameIgnoringCase(m.id, e.word) || SameIgnoringCase(m.name, e.word)) byCase.push_back(&m);
+    }
+    // The exact ID, then the exact name, then either with case ignored.
+    if (byId.size() == 1) return byId[0];
+    if (byId.size() > 1) {
+        problem = SharedId(e, "", byId, path);
+        return nullptr;
+    }
+    if (byName.size() == 1) return byName[0];
+    if (byName.size() > 1) {
+        problem = e.at + ": '" + e.word + "' is the name of " + std::to_string(byName.size()) +
+                  " matrices of motif file " + path + " (" + List(byName, false) + "); pick one by its ID";
+        return nullptr;
+    }
+    if (byCase.size() == 1) return byCase[0];
+    if (byCase.size() > 1) {
+        problem = e.at + ": '" + e.word + "' matches " + std::to_string(byCase.size()) + " matrices of motif file " +
+                  path + " when case is ignored (" + List(byCase, true) + "); write it as the file does";
+        return nullptr;
+    }
+    // An ID without its version: the newest version in the file.
+    std::vector<const MotifMatrix*> newest;
+    std::string version;
+    if (e.word.find('.') == std::string::npos) {
+        for (const MotifMatrix& m : all) {
+            std::string v = VersionOf(m.id, e.word);
+            if (v.empty() || (!newest.empty() && NewerVersion(version, v))) continue;
+            if (!newest.empty() && v != version) newest.clear();
+            newest.push_back(&m);
+            version = v;
+        }
+    }
+    if (newest.size() > 1) {
+        problem = SharedId(e, newest[0]->id, newest, path);
+        return nullptr;
+    }
+    if (newest.size() == 1) {
+        note = e.at + ": '" + e.word + "' is taken as " + newest[0]->id + ", the newest version in motif file " + path;
+        return newest[0];
+    }
+    std::string closest = Closest(all, e.word);
+    problem = e.at + ": no matrix of motif file " + path + " has the ID or name '" + e.word + "'" +
+              (closest.empty() ? "" : "; closest: " + closest);
+    return nullptr;
+}
+
+}  // namespace
+
 std::vector<MotifMatrix> SelectMotifs(const std::vector<MotifMatrix>& all, const std::string& list,
-                                      const std::string& path) {
+                                      const std::string& path, std::vector<std::string>* notes) {
     if (list.empty()) return all;
     std::vector<MotifMatrix> out;
+    std::string problems;
     for (const Entry& e : ReadList(list)) {
-        const MotifMatrix* pick = nullptr;
-        for (const MotifMatrix& m : all)
-            if (m.id == e.word) {
-                pick = &m;
-                break;
-            }
+        std::string problem, note;
+        const MotifMatrix* pick = Find(all, e, path, problem, note);
         if (!pick) {
-            std::string ids;
-            int named = 0;
-            for (const MotifMatrix& m : all) {
-                if (m.name != e.word) continue;
-                if (!pick) pick = &m;
-                ids += (named++ ? ", " : "") + m.id;
-            }
-            if (named > 1)
-                throw std::runtime_error(e.at + ": '" + e.word + "' is the name of " + std::to_string(named) +
-                                         " matrices of motif file " + path + " (" + ids + "); pick one by its ID");
+            problems += (problems.empty() ? "" : "\n") + problem;
+            continue;
         }
-        if (!pick) {
-            std::string closest = Closest(all, e.word);
-            throw std::runtime_error(e.at + ": no matrix of motif file " + path + " has the ID or name '" + e.word +
-                                     "'" + (closest.empty() ? "" : "; closest: " + closest));
-        }
+        if (!note.empty() && notes) notes->push_back(note);
         out.push_back(*pick);
     }
+    if (!problems.empty()) throw std::runtime_error(problems);
     return out;
 }

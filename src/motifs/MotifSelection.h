@@ -10,14 +10,21 @@
 // The matrices of all that list names, in the order it names them. list
 // is the value of --motif-ids: IDs or names separated by commas, or
 // "@FILE" for a file (plain or gzip) with one per line, where blank lines
-// are skipped. Blanks around each entry are dropped. An entry picks the
-// first matrix with that ID or, when no ID matches, the one matrix with
-// that name (a name shared by several matrices is an error that lists
-// their IDs). An entry that matches nothing is an error naming the closest
-// IDs and names of the collection. An empty list picks all matrices, in
-// file order. path is the motif file, for the messages.
+// are skipped. Blanks around each entry are dropped. An empty list picks
+// all matrices, in file order. An entry picks, trying each rule in turn:
+//   - the matrix with that ID;
+//   - the matrix with that name;
+//   - the matrix with that ID or name when case is ignored ("kr": "Kr");
+//   - for an entry without a dot, the newest version of that ID
+//     ("MA0212": "MA0212.2" before "MA0212.1"), with a note saying so
+//     added to notes (when given).
+// A rule that fits several matrices is an error (an ID or a name given
+// twice in the file, names that differ only by case) that tells them
+// apart; an entry that fits no rule is an error naming the closest IDs and
+// names of the collection. Every entry in error is reported at once, one
+// line each. path is the motif file, for the messages.
 std::vector<MotifMatrix> SelectMotifs(const std::vector<MotifMatrix>& all, const std::string& list,
-                                      const std::string& path);
+                                      const std::string& path, std::vector<std::string>* notes = nullptr);
 
 // The edit distance (insertions, deletions, substitutions) between a and b.
 size_t EditDistance(const std::string& a, const std::string& b);

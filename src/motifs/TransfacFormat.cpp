@@ -5,8 +5,10 @@
 // columns, the bases A, C, G and T in any order, and is followed by one
 // numbered row per position: the position number, four numbers in the
 // P0 line's column order, and optionally a consensus letter. Positions
-// must count up by one. Every other line (XX, DE, CC, BF, BA, ...) is
-// skipped, and so are entries that hold no AC, ID or matrix, such as the
+// must count up by one; they go on counting across any other line up to
+// the end of the entry, so an XX line among the rows does not end the
+// matrix, and a numbered row without a P0 line before it in its entry is
+// an error. Every other line (XX, DE, CC, BF, BA, ...) is skipped, and so are entries that hold no AC, ID or matrix, such as the
 // release header ("VV") at the top of a TRANSFAC file. An entry that
 // names a matrix but holds none is an error; a new AC after an entry's
 // matrix starts a new entry even without a "//" line.
@@ -30,15 +32,6 @@ bool AllDigits(const std::string& w) {
     return true;
 }
 
-// The numbered row p holds, or null at the end of the file; blank lines
-// before it are skipped.
-const TextLine* PeekRow(TextLines& in) {
-    for (size_t i = 0;; i++) {
-        const TextLine* p = in.Peek(i);
-        if (!p || !IsBlankLine(p->text)) return p;
-    }
-}
-
 }  // namespace
 
 std::vector<MotifMatrix> ParseTransfacMotifs(TextLines& in) {
@@ -46,10 +39,16 @@ std::vector<MotifMatrix> ParseTransfacMotifs(TextLines& in) {
     std::vector<MotifMatrix> out;
     std::string ac, id;
     int entryLine = 0;  // the first tagged line of the entry
+    int matrixLine = 0;  // the entry's P0 line, 0 before it
     MotifMatrix m;
-    bool haveMatrix = false;
+    int baseOf[4];      // the base of each column the P0 line names
+    std::string named;  // the columns as the P0 line names them
+    long previous = -1;  // the last position read
     auto finish = [&]() {
-        if (haveMatrix) {
+        if (matrixLine) {
+            if (m.width == 0)
+                throw std::runtime_error(AtLine(where, matrixLine) +
+                                         "the matrix has no rows; expected numbered rows after the P0 line");
             m.id = ac.empty() ? id : ac;
             m.name = id.empty() ? m.id : id;
             out.push_back(std::move(m));
@@ -61,7 +60,8 @@ std::vector<MotifMatrix> ParseTransfacMotifs(TextLines& in) {
         ac.clear();
         id.clear();
         entryLine = 0;
-        haveMatrix = false;
+        matrixLine = 0;
+        previous = -1;
     };
     TextLine line;
     while (in.Next(line)) {
@@ -74,24 +74,47 @@ std::vector<MotifMatrix> ParseTransfacMotifs(TextLines& in) {
             finish();
             continue;
         }
+        std::vector<std::string> words = SplitWords(t);
+        if (AllDigits(words[0])) {
+            if (!matrixLine)
+                throw std::runtime_error(at + "a numbered row without a P0 line before it in its entry; expected "
+                                              "the P0 line that names the columns first");
+            long number = words[0].size() > 9 ? -1 : strtol(words[0].c_str(), nullptr, 10);
+            if (previous >= 0 && number != previous + 1)
+                throw std::runtime_error(at + "position " + words[0] + " follows position " +
+                                         std::to_string(previous) + "; expected " + std::to_string(previous + 1));
+            previous = number;
+            double v[4], x;
+            bool ok = words.size() == 5 || (words.size() == 6 && !ParseNumber(words[5], x));
+            for (int k = 0; ok && k < 4; k++) {
+                ok = ParseNumber(words[1 + k], x);
+                v[baseOf[k]] = x;
+            }
+            if (!ok)
+                throw std::runtime_error(at + "expected the position number, four numbers (" + named +
+                                         ") and at most a consensus letter");
+            CheckMotifRow(v, at);
+            m.rows.insert(m.rows.end(), v, v + 4);
+            m.width++;
+            continue;
+        }
         bool tagged = t.size() == 2 || (t.size() > 2 && IsBlank(t[2]));  // not a longer word such as "POS"
         if (tagged && (tag == "AC" || tag == "ID")) {
-            if (tag == "AC" && haveMatrix) finish();
+            if (tag == "AC" && matrixLine) finish();
             if (!entryLine) entryLine = line.number;
-            std::vector<std::string> words = SplitWords(value);
+            std::vector<std::string> valueWords = SplitWords(value);
             if (tag == "AC")
-                ac = words.empty() ? "" : words[0];
+                ac = valueWords.empty() ? "" : valueWords[0];
             else
                 id = value;
             continue;
         }
         if (!tagged || (tag != "P0" && tag != "PO")) continue;
-        if (haveMatrix) throw std::runtime_error(at + "a second matrix in one entry; expected '//' before it");
+        if (matrixLine) throw std::runtime_error(at + "a second matrix in one entry; expected '//' before it");
         if (!entryLine) entryLine = line.number;
         std::vector<std::string> columns = SplitWords(value);
-        std::string named;  // the columns as the P0 line names them
+        named.clear();
         for (const std::string& c : columns) named += (named.empty() ? "" : " ") + c;
-        int baseOf[4];
         int seen = 0;
         bool dna = columns.size() == 4;
         for (size_t k = 0; dna && k < 4; k++) {
@@ -104,33 +127,7 @@ std::vector<MotifMatrix> ParseTransfacMotifs(TextLines& in) {
         if (!dna)
             throw std::runtime_error(at + "expected the P0 line to name the columns A, C, G and T, found '" +
                                      Excerpt(named) + "'");
-        long previous = -1;
-        for (const TextLine* p; (p = PeekRow(in)) && AllDigits(SplitWords(p->text)[0]);) {
-            while (in.Next(line) && IsBlankLine(line.text)) {
-            }
-            std::string rowAt = AtLine(where, line.number);
-            std::vector<std::string> words = SplitWords(line.text);
-            long number = words[0].size() > 9 ? -1 : strtol(words[0].c_str(), nullptr, 10);
-            if (previous >= 0 && number != previous + 1)
-                throw std::runtime_error(rowAt + "position " + words[0] + " follows position " +
-                                         std::to_string(previous) + "; expected " + std::to_string(previous + 1));
-            previous = number;
-            double v[4], x;
-            bool ok = words.size() == 5 || (words.size() == 6 && !ParseNumber(words[5], x));
-            for (int k = 0; ok && k < 4; k++) {
-                ok = ParseNumber(words[1 + k], x);
-                v[baseOf[k]] = x;
-            }
-            if (!ok)
-                throw std::runtime_error(rowAt + "expected the position number, four numbers (" + named +
-                                         ") and at most a consensus letter");
-            CheckMotifRow(v, rowAt);
-            m.rows.insert(m.rows.end(), v, v + 4);
-            m.width++;
-        }
-        if (m.width == 0)
-            throw std::runtime_error(at + "the matrix has no rows; expected numbered rows after the P0 line");
-        haveMatrix = true;
+        matrixLine = line.number;
     }
     finish();
     return out;
