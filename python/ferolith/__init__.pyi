@@ -71,4 +71,5 @@ def scan(
     both_strands: bool = ...,
     threads: int = ...,
     ambiguous_as_n: bool = ...,
+    mask_lowercase: bool = ...,
 ) -> ScanResult: ...

@@ -79,7 +79,8 @@ def _whole(name, value):
     return value
 
 
-def scan(sequences, motifs, L=200, x=0.0005, both_strands=True, threads=0, ambiguous_as_n=False):
+def scan(sequences, motifs, L=200, x=0.0005, both_strands=True, threads=0, ambiguous_as_n=False,
+         mask_lowercase=False):
     """Find the cis-regulatory modules in sequences.
 
     The command line's scan, with the same results: a module-model forward
@@ -110,6 +111,9 @@ def scan(sequences, motifs, L=200, x=0.0005, both_strands=True, threads=0, ambig
     ambiguous_as_n : bool, default False
         Read every letter other than A, C, G and T as N
         (--ambiguous-as-n).
+    mask_lowercase : bool, default False
+        Read every lower-case (soft-masked) letter as N, as if the
+        sequence held N there (--mask-lowercase).
 
     Returns
     -------
@@ -143,5 +147,5 @@ def scan(sequences, motifs, L=200, x=0.0005, both_strands=True, threads=0, ambig
     L = max(L, -1)
     threads = min(max(threads, -1), 1025)
     raw = _ferolith._scan(_records(sequences), motif_list, L, x, bool(both_strands), threads,
-                          bool(ambiguous_as_n))
+                          bool(ambiguous_as_n), bool(mask_lowercase))
     return ScanResult(raw, motif_list)

@@ -58,7 +58,7 @@ void CheckParameters(const std::vector<MotifMatrix>& motifs, int L, double x, in
 
 // sequences: a FASTA path (str) or a Python iterator of (name, sequence).
 ScanResult Scan(const py::object& sequences, const std::vector<MotifMatrix>& motifs, int L, double x,
-                bool bothStrands, int threads, bool ambiguousAsN) {
+                bool bothStrands, int threads, bool ambiguousAsN, bool maskLowercase) {
     CheckParameters(motifs, L, x, threads);
     ScanModel model(motifs, L, x, bothStrands ? 1 : 0);
 
@@ -84,8 +84,9 @@ ScanResult Scan(const py::object& sequences, const std::vector<MotifMatrix>& mot
     if (py::isinstance<py::str>(sequences)) {
         fasta = std::make_unique<FastaReader>(sequences.cast<std::string>());
         fasta->SetAmbiguousAsN(ambiguousAsN);
+        fasta->SetMaskLowercase(maskLowercase);
     } else {
-        records = std::make_unique<PythonRecords>(sequences, ambiguousAsN, false);
+        records = std::make_unique<PythonRecords>(sequences, ambiguousAsN, maskLowercase);
     }
 
     RunWatched([&](const std::atomic<bool>& stop) {
@@ -107,6 +108,6 @@ ScanResult Scan(const py::object& sequences, const std::vector<MotifMatrix>& mot
 
 void RegisterScan(py::module_& m) {
     m.def("_scan", &Scan, py::arg("sequences"), py::arg("motifs"), py::arg("L"), py::arg("x"),
-          py::arg("both_strands"), py::arg("threads"), py::arg("ambiguous_as_n"),
+          py::arg("both_strands"), py::arg("threads"), py::arg("ambiguous_as_n"), py::arg("mask_lowercase"),
           "The module scan (see ferolith.scan).");
 }

@@ -97,17 +97,28 @@ def test_genome_coordinates_follow_the_record_name(cli_eve, eve_motifs):
     assert any(m.chrom == "chr3L" for m in modules)  # a reversed region
 
 
-def test_options_reach_the_scan(tmp_path, eve_motifs):
-    """Forward strand only, another L and x, and ambiguous letters as N:
-    the binary's result with the same options."""
+OPTION_CASES = [
+    (["-r", "0", "-L", "150", "-x", "0.01", "--ambiguous-as-n"],
+     dict(L=150, x=0.01, both_strands=False, ambiguous_as_n=True)),
+    (["-x", "0.005", "--mask-lowercase"], dict(x=0.005, mask_lowercase=True)),
+]
+
+
+@pytest.mark.parametrize("kind", ["path", "dict"])
+@pytest.mark.parametrize("cli_options, keywords", OPTION_CASES)
+def test_options_reach_the_scan(tmp_path, kind, cli_options, keywords):
+    """Forward strand only, another L and x, ambiguous letters as N, and
+    soft-masked bases as N: the binary's result with the same options,
+    which differs from the result without them."""
     from conftest import run_cli
     recs = [(n, s.replace("A", "R", 3)) for n, s in records()]
     fasta = tmp_path / "r.fa"
     write_fasta(fasta, recs)
-    files = run_cli(tmp_path, fasta, ["-M", str(EVE_PWM), "-K", "4", "-r", "0", "-L", "150", "-x", "0.01",
-                                      "--ambiguous-as-n"])
+    files = run_cli(tmp_path, fasta, ["-M", str(EVE_PWM), "-K", "4"] + cli_options)
+    plain = run_cli(tmp_path, fasta, ["-M", str(EVE_PWM), "-K", "4"], prefix="plain")
+    assert files["module.txt"].split("\n\n", 2)[2] != plain["module.txt"].split("\n\n", 2)[2]
     motifs = ferolith.read_motifs(EVE_PWM)
-    result = ferolith.scan(dict(recs), motifs, L=150, x=0.01, both_strands=False, ambiguous_as_n=True)
+    result = ferolith.scan(fasta if kind == "path" else dict(recs), motifs, **keywords)
     assert result.modules
     same_as_cli(result, files)
 
