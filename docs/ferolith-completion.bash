@@ -29,6 +29,7 @@ _ferolith_options=(
     --mark:file
     --svg-max:word
     --shard:word
+    --overwrite
 )
 _ferolith_formats="jaspar meme transfac homer cluster-buster ferolith"
 

@@ -60,6 +60,7 @@ const LongOption kOptions[] = {
     {"mark", true, [](RunOptions& p, const std::string& v) { p.mark = v; }},
     {"svg-max", true, [](RunOptions& p, const std::string& v) { p.svgMax = WholeNumber("--svg-max", v, 1, 100000); }},
     {"shard", true, ParseShard},
+    {"overwrite", false, [](RunOptions& p, const std::string&) { p.overwrite = true; }},
 };
 
 }  // namespace

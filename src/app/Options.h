@@ -39,6 +39,7 @@ struct RunOptions {
     std::string mark;                   // --mark BEDFILE
     int svgMax = 20;                    // --svg-max N
     int shard = 0, shardCount = 0;      // --shard I/N; 0/0: every record
+    bool overwrite = false;             // --overwrite: replace the result files instead of appending
 };
 
 // A refusal by one of the historic checks: its message goes to standard
