@@ -34,6 +34,7 @@ _ferolith_options=(
     --max-evalue:word
     --seed:word
     --search-space:word
+    --overwrite
 )
 _ferolith_formats="jaspar meme transfac homer cluster-buster ferolith"
 

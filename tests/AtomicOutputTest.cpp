@@ -11,11 +11,13 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "TestUtil.h"
 #include "io/AtomicOutput.h"
+#include "io/FileClashes.h"
 
 namespace {
 
@@ -158,13 +160,79 @@ TEST(AtomicOutput, CollidingOutputsAreRefused) {
     TempDir dir;
     std::string a = WriteFile(dir.Path("a.bed"), "");
     std::string viaDot = dir.Path("./a.bed");
-    EXPECT_NO_THROW(CheckOutputTargets({{"--bed", "-"}, {"--sites-bed", a}, {"--gff", ""}, {"--svg", ""}}));
-    EXPECT_EQ(ErrorOf([&] { CheckOutputTargets({{"--bed", "-"}, {"--sites-bed", a}, {"--gff", "-"}}); }),
+    EXPECT_NO_THROW(CheckFileClashes({{"--bed", "-"}, {"--sites-bed", a}, {"--gff", ""}, {"--svg", ""}}, {}, {}));
+    EXPECT_EQ(ErrorOf([&] { CheckFileClashes({{"--bed", "-"}, {"--sites-bed", a}, {"--gff", "-"}}, {}, {}); }),
               "--bed and --gff both write to standard output (-); only one output may go there");
-    EXPECT_EQ(ErrorOf([&] { CheckOutputTargets({{"--bed", "x.bed"}, {"--gff", "x.bed"}}); }),
+    EXPECT_EQ(ErrorOf([&] { CheckFileClashes({{"--bed", "x.bed"}, {"--gff", "x.bed"}}, {}, {}); }),
               "--bed and --gff both name the file x.bed");
-    EXPECT_EQ(ErrorOf([&] { CheckOutputTargets({{"--bed", a}, {"--sites-bed", viaDot}}); }),
+    EXPECT_EQ(ErrorOf([&] { CheckFileClashes({{"--bed", a}, {"--sites-bed", viaDot}}, {}, {}); }),
               "--bed and --sites-bed both name the file " + viaDot);
+}
+
+// In a batch, a committed output waits for the batch: without the batch's
+// Commit (a later output failed) every earlier target stays.
+TEST(AtomicOutput, ABatchPutsItsOutputsInPlaceTogether) {
+    for (bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "abandoned");
+        TempDir dir;
+        std::string a = WriteFile(dir.Path("a.bed"), "old a\n");
+        std::string b = WriteFile(dir.Path("b.bed"), "old b\n");
+        {
+            OutputBatch batch;
+            {
+                AtomicOutput outA(a, "--bed");
+                outA.Write("new a\n");
+                outA.Commit();
+            }  // the object may go before the batch does
+            AtomicOutput outB(b, "--gff");
+            outB.Write("new b\n");
+            outB.Commit();
+            EXPECT_EQ(ReadFile(a), "old a\n");
+            EXPECT_EQ(FilesIn(dir.Path()), 4);  // two targets, two finished temporary files
+            if (commit) batch.Commit();
+        }
+        EXPECT_EQ(ReadFile(a), commit ? "new a\n" : "old a\n");
+        EXPECT_EQ(ReadFile(b), commit ? "new b\n" : "old b\n");
+        EXPECT_EQ(FilesIn(dir.Path()), 2);
+    }
+}
+
+TEST(AtomicOutput, TheTemporaryNameOfALongNameFitsTheFolder) {
+    TempDir dir;
+    long nameMax = pathconf(dir.Path().c_str(), _PC_NAME_MAX);
+    std::string name = dir.Path(std::string(static_cast<size_t>(nameMax > 0 ? nameMax : 255), 'n'));
+    AtomicOutput out(name, "--bed");
+    EXPECT_EQ(out.TempPath().rfind(dir.Path() + "/.nnn", 0), 0u) << out.TempPath();
+    out.Write("x\n");
+    out.Commit();
+    EXPECT_EQ(ReadFile(name), "x\n");
+    EXPECT_EQ(FilesIn(dir.Path()), 1);
+}
+
+// Files the same under any spelling clash; devices such as /dev/null never do.
+TEST(AtomicOutput, OutputsThatAreInputsOrResultFilesAreRefused) {
+    TempDir dir;
+    std::string fasta = WriteFile(dir.Path("in.fa"), ">r\nACGT\n");
+    std::string module = WriteFile(dir.Path("ex_module.txt"), "");
+    fs::create_symlink(fasta, dir.Path("link.fa"));
+    const std::vector<RunFile> results{{"one of this run's result files", module}};
+    const std::vector<RunFile> inputs{{"-i", fasta}, {"-M", "/dev/null"}};
+    const struct {
+        std::string output;
+        std::string error;  // empty: no clash
+    } cases[] = {
+        {dir.Path("new.bed"), ""},
+        {"/dev/null", ""},
+        {dir.Path("link.fa"), "--bed and -i both name the file " + dir.Path("link.fa") +
+                                  ": the output would replace the input"},
+        {dir.Path("./ex_module.txt"), "--bed names the file " + dir.Path("./ex_module.txt") +
+                                          ", one of this run's result files: writing it would replace the results there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        std::string error = ErrorOf([&] { CheckFileClashes({{"--bed", c.output}}, results, inputs); });
+        EXPECT_EQ(error, c.error.empty() ? "no error" : c.error);
+    }
 }
 
 }  // namespace

@@ -264,6 +264,40 @@ TEST(FastaReader, DataAfterTheGzipStream) {
 }
 
 // A UTF-8 byte-order mark at the start of the text is not part of it.
+TEST(FastaReader, BytesReadCountsTheFileAsItIsRead) {
+    // Records of more than one read chunk each, plain and compressed: the
+    // count never falls, is part of the file after the first record and
+    // the whole file at the end.
+    testutil::TempDir dir;
+    std::mt19937 rng(5);
+    std::string text;
+    for (int r = 0; r < 4; r++) {
+        text += ">r" + std::to_string(r) + "\n";
+        for (int i = 0; i < 1500000; i++) text += "ACGT"[rng() % 4];
+        text += "\n";
+    }
+    for (const std::string& bytes : {text, Gzip(text)}) {
+        std::string path = testutil::WriteFile(dir.Path("in.fa"), bytes);
+        const long long size = static_cast<long long>(bytes.size());
+        FastaReader reader(path);
+        std::string name;
+        CString seq;
+        long long before = 0;
+        int records = 0;
+        while (reader.ReadRecord(name, seq)) {
+            records++;
+            EXPECT_GE(reader.BytesRead(), before) << "record " << records;
+            if (records == 1) {
+                EXPECT_GT(reader.BytesRead(), 0);
+                EXPECT_LT(reader.BytesRead(), size);
+            }
+            before = reader.BytesRead();
+        }
+        EXPECT_EQ(records, 4);
+        EXPECT_EQ(reader.BytesRead(), size);
+    }
+}
+
 TEST(FastaReader, ByteOrderMarkIsSkipped) {
     testutil::TempDir dir;
     const std::string bom = "\xEF\xBB\xBF";

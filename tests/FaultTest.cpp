@@ -172,20 +172,23 @@ const PermissionCase kPermissionCases[] = {
 INSTANTIATE_TEST_SUITE_P(Fault, ReadOnly, ::testing::ValuesIn(kPermissionCases),
                          [](const ::testing::TestParamInfo<PermissionCase>& info) { return info.param.name; });
 
-// A file size limit stops a write part of the way: the run fails, and
-// every result file holds its earlier text followed by a piece of what a
-// complete run appends, never anything else.
+// A file size limit stops a write part of the way: the run fails, and the
+// record being written is cut back, so every result file holds its earlier
+// text followed by the whole records of the run written before, never
+// part of one.
 TEST_F(Fault, FileSizeLimitReachedInAWrite) {
     CopyMinimal();
     const std::string earlier(8000, 'e');  // room for the files the run reads or makes elsewhere
     const std::string module = Golden("ex_module.txt");
+    const std::string withoutTotal = module.substr(0, module.rfind("\n# modules"));
     struct {
         const char* what;
         rlim_t limit;
+        std::string appended;  // to the module file
     } const limits[] = {
-        {"no byte fits", earlier.size()},
-        {"the heading is cut", earlier.size() + 20},
-        {"the total line is cut", earlier.size() + module.size() - 5},
+        {"no byte fits", earlier.size(), ""},
+        {"the heading is cut", earlier.size() + 20, ""},
+        {"the total line is cut", earlier.size() + module.size() - 5, withoutTotal},
     };
     for (const auto& l : limits) {
         SCOPED_TRACE(l.what);
@@ -195,10 +198,7 @@ TEST_F(Fault, FileSizeLimitReachedInAWrite) {
         setup.fileSizeLimit = l.limit;
         RunResult run = Run(kMinimalArgs, setup);
         ExpectOneLineError(run, {"ex_module.txt", "File too large"});
-        std::string written = Result("ex_module.txt");
-        ASSERT_TRUE(StartsWith(written, earlier)) << "the earlier results were changed";
-        EXPECT_LE(written.size(), l.limit);
-        EXPECT_TRUE(StartsWith(module, written.substr(earlier.size()))) << written.substr(earlier.size());
+        EXPECT_EQ(Result("ex_module.txt"), earlier + l.appended);
         for (const char* file : {"ex_motif1.txt", "ex_motif2.txt"}) {
             if (fs::exists(Work(file))) {
                 EXPECT_TRUE(StartsWith(Golden(file), Result(file))) << file;

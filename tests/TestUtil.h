@@ -1,6 +1,6 @@
 // Small helpers shared by the unit tests: a temporary folder that removes
-// itself, writing a file byte for byte, and a scanner set up by hand with
-// in-memory weight matrices for the numeric stages.
+// itself, writing a file byte for byte, and a model and sequence set up by
+// hand with in-memory weight matrices for the numeric stages.
 #ifndef FEROLITH_TESTS_TESTUTIL_H
 #define FEROLITH_TESTS_TESTUTIL_H
 
@@ -87,9 +87,9 @@ inline std::vector<double> ConsensusMatrix(const std::string& word, double p) {
     return m;
 }
 
-// A scanner over a model built from K weight matrices given in memory
-// (rows of probabilities A, C, G, T, taken as they are) and a module
-// length L. The decoded sites of every DecodeSites call through Decode
+// A model built from K weight matrices given in memory (rows of
+// probabilities A, C, G, T, taken as they are) and a module length L, with
+// a current sequence for the scan's stages to read. The decoded sites of every DecodeSites call through Decode
 // are collected in sites.
 class TestScanner {
 public:

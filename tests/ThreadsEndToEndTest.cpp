@@ -164,6 +164,40 @@ TEST_F(Threads, LongOptions) {
     }
 }
 
+TEST_F(Threads, ProgressLineMovesOnInsideOneLongRecord) {
+    // One record of 20 Mb: the line is redrawn while it is scanned, with
+    // the bases scanned so far and a time left, before the line is cleared.
+    std::mt19937 rng(20);
+    std::string fasta = ">chr\n";
+    for (int i = 0; i < 20000000; i++) {
+        fasta += "ACGT"[rng() % 4];
+        if (i % 80 == 79) fasta += '\n';
+    }
+    testutil::WriteFile(Path("one.fa"), fasta);
+    fs::path mini = kSourceDir / "examples" / "minimal";
+    for (const char* threads : {"1", "3"}) {
+        SCOPED_TRACE(std::string("threads ") + threads);
+        Words args = {"-i", Path("one.fa"), "-M", (mini / "pwm.txt").string(), "-K", "2", "-o", Path("one"),
+                      "--threads", threads};
+        std::string shown = testutil::RunOnTerminal(FEROLITH_BINARY, args);
+        const std::string redraw = "\r\033[KFerolith: ";
+        int redraws = 0, timed = 0;
+        for (size_t at = shown.find(redraw); at != std::string::npos; at = shown.find(redraw, at + 1)) {
+            std::string line = shown.substr(at, shown.find('\r', at + 1) - at);
+            if (line.find(" MB read") == std::string::npos) continue;  // the run's closing notes
+            redraws++;
+            EXPECT_NE(line.find("0 records done"), std::string::npos) << line;
+            if (line.find("? left") == std::string::npos) timed++;
+        }
+        EXPECT_GE(redraws, 3) << shown;
+        EXPECT_GE(timed, 2) << shown;
+        // The last line is cleared before anything else is written.
+        size_t last = shown.rfind(" left");
+        ASSERT_NE(last, std::string::npos) << shown;
+        EXPECT_EQ(shown.substr(last + 5, 4), "\r\033[K") << shown;
+    }
+}
+
 TEST_F(Threads, ProgressLineOnATerminalOnly) {
     std::mt19937 rng(8);
     std::string fasta;

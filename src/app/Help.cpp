@@ -36,6 +36,8 @@ const HelpLine kHelp[] = {
     {"Results:", nullptr},
     {"-o PREFIX", "the result files PREFIX_module.txt and PREFIX_motif1.txt to PREFIX_motifK.txt, one per matrix, "
                   "appended to when they exist (default prefix Output.txt)"},
+    {"--overwrite", "replace the result files instead of appending to them, each written whole at the end of a "
+                    "successful run"},
     {"Tracks and picture ('-' writes to standard output):", nullptr},
     {"--bed FILE", "the modules as BED, in genome coordinates"},
     {"--sites-bed FILE", "the sites as BED"},

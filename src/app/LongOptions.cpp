@@ -91,6 +91,7 @@ const LongOption kOptions[] = {
      [](RunOptions& p, const std::string& v) {
          p.searchSpace = static_cast<double>(Count("--search-space", v, 1, 1000000000000000ULL));
      }},
+    {"overwrite", false, [](RunOptions& p, const std::string&) { p.overwrite = true; }},
 };
 
 }  // namespace

@@ -44,6 +44,7 @@ struct RunOptions {
     double maxEvalue = -1;              // --max-evalue E; below 0: every module
     unsigned long long seed = 1;        // --seed N
     double searchSpace = 0;             // --search-space BASES; 0: the bases the run scans
+    bool overwrite = false;             // --overwrite: replace the result files instead of appending
 };
 
 // A refusal by one of the historic checks: its message goes to standard

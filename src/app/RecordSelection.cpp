@@ -1,6 +1,28 @@
 #include "app/RecordSelection.h"
 
+#include <sys/stat.h>
+
+#include <stdexcept>
+
 #include "io/FastaReader.h"
+
+namespace {
+
+// Finding the shards reads the file once before the scan reads it again:
+// a pipe, a terminal or a socket would be used up by the first reading.
+void CheckReadableTwice(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;  // a missing file is reported by the reader
+    const char* kind = S_ISFIFO(st.st_mode)  ? "a pipe"
+                       : S_ISCHR(st.st_mode) ? "a character device"
+                       : S_ISSOCK(st.st_mode) ? "a socket"
+                       : S_ISDIR(st.st_mode) ? "a folder"
+                                             : "not a regular file";
+    throw std::runtime_error("--shard reads " + path + " twice (once to size the shards), but it is " +
+                             std::string(kind) + ", which can be read only once: give a regular file");
+}
+
+}  // namespace
 
 std::vector<int> RecordSelection::Assign(const std::vector<long long>& lengths, int shards) {
     long long total = 0;
@@ -22,6 +44,7 @@ std::vector<int> RecordSelection::Assign(const std::vector<long long>& lengths, 
 RecordSelection::RecordSelection(const std::string& fastaPath, int shard, int shards) {
     if (shards <= 0) return;
     m_all = false;
+    CheckReadableTwice(fastaPath);
     std::vector<long long> lengths;
     FastaReader reader(fastaPath);
     std::string name;

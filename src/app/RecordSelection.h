@@ -4,7 +4,8 @@
 // bases before it and n of its own goes to shard floor(N (2b + n) / 2B) + 1
 // (the shard of its middle base), B being the file's bases; when the file
 // holds no base at all, every record goes to shard 1. Finding the shards
-// reads the file once before the scan.
+// reads the file once before the scan, so --shard takes a regular file
+// only (not a pipe such as /dev/stdin).
 #ifndef FEROLITH_APP_RECORDSELECTION_H
 #define FEROLITH_APP_RECORDSELECTION_H
 

@@ -1,7 +1,9 @@
-// The run: reads the matrices into the read-only model, opens the FASTA
+// The run: refuses outputs that clash with inputs, result files or each
+// other, reads the matrices into the read-only model, opens the FASTA
 // file, sets up the writers (each checks its targets before the scan),
 // scans the records with the requested threads and hands each record's
-// result to every writer in input order, then closes the writers.
+// result to every writer in input order, then closes the writers and puts
+// every output written whole in place together.
 #include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include "app/Run.h"
 #include "app/RecordSelection.h"
 #include "io/AtomicOutput.h"
+#include "io/FileClashes.h"
 #include "output/BedWriter.h"
 #include "output/Gff3Writer.h"
 #include "output/ResultFiles.h"
@@ -62,13 +65,39 @@ std::vector<MotifMatrix> ReadMatrices(const RunOptions& options) {
     return matrices;
 }
 
+// The files a run writes whole: tracks, picture and what comes after them.
+std::vector<RunFile> WholeOutputs(const RunOptions& options) {
+    return {{"--bed", options.bed},     {"--sites-bed", options.sitesBed}, {"--gff", options.gff},
+            {"--svg", options.svg},     {"--table", options.table},         {"--summary", options.summary}};
+}
+
+// The files a run reads.
+std::vector<RunFile> Inputs(const RunOptions& options) {
+    std::vector<RunFile> inputs{{"-i", options.sequenceFile}, {"-M", options.matrixFile}, {"--motifs", options.motifs},
+                                {"--mark", options.mark}};
+    if (!options.motifIds.empty() && options.motifIds[0] == '@')
+        inputs.push_back({"--motif-ids", options.motifIds.substr(1)});
+    return inputs;
+}
+
+// Adds to a failure after the result files were appended to what a rerun
+// would do to them.
+[[noreturn]] void FailAfterAppending(const std::string& what, const std::string& moduleFile) {
+    throw std::runtime_error(what + "; this run's results were appended to " + moduleFile +
+                             " and its site files already, so running it again appends them a second time "
+                             "(--overwrite replaces them instead)");
+}
+
 }  // namespace
 
 RunSummary Run(const RunOptions& options) {
     const auto start = std::chrono::steady_clock::now();
-    CheckOutputTargets({{"--bed", options.bed}, {"--sites-bed", options.sitesBed}, {"--gff", options.gff},
-                        {"--svg", options.svg}, {"--table", options.table}, {"--summary", options.summary}});
+    CheckFileClashes(WholeOutputs(options), {}, Inputs(options));  // before the matrices are read
     std::vector<MotifMatrix> matrices = ReadMatrices(options);
+    std::vector<RunFile> results;
+    for (const std::string& name : ResultFiles::FileNames(options.outputPrefix, static_cast<int>(matrices.size())))
+        results.push_back({"one of this run's result files", name});
+    CheckFileClashes(WholeOutputs(options), results, Inputs(options));
     ScanModel model(matrices, options.moduleLength, options.moduleRate, options.bothStrands);
     matrices.clear();
 
@@ -109,7 +138,9 @@ RunSummary Run(const RunOptions& options) {
     view.maxEvalue = options.maxEvalue;
 
     std::vector<std::unique_ptr<ResultWriter>> writers;
-    writers.push_back(std::make_unique<ResultFiles>(options.outputPrefix));
+    auto resultFiles = std::make_unique<ResultFiles>(options.outputPrefix, options.overwrite);
+    const std::string moduleFile = resultFiles->ModuleFileName();
+    writers.push_back(std::move(resultFiles));
     if (!options.bed.empty())
         writers.push_back(std::make_unique<BedWriter>(BedWriter::Kind::Modules, options.bed, view));
     if (!options.sitesBed.empty())
@@ -121,18 +152,22 @@ RunSummary Run(const RunOptions& options) {
             std::make_unique<SvgWriter>(options.svg, static_cast<size_t>(options.svgMax), options.mark, view));
     if (!options.table.empty()) writers.push_back(std::make_unique<TableWriter>(options.table, view));
     if (!options.summary.empty()) writers.push_back(std::make_unique<SummaryWriter>(options.summary, view));
+    // Every output written whole goes in place at the end, together, or not at all.
+    OutputBatch batch;
     for (auto& w : writers) w->BeginRun(run);
 
     struct stat st;
     long long fileSize = stat(seqFile.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
     Progress progress(!options.quiet && isatty(STDERR_FILENO), fileSize);
 
+    pipeline.basesScanned = &progress.BasesScanned();
     size_t index = 0;
     auto read = [&](std::string& name, CString& seq) {
         for (;;) {
             if (!reader.ReadRecord(name, seq)) return false;
-            progress.Read(reader.BytesRead());
-            if (selection.Take(index++)) return true;
+            bool taken = selection.Take(index++);
+            progress.Read(reader.BytesRead(), taken ? seq.GetLength() : 0);
+            if (taken) return true;
         }
     };
     RunSummary summary;
@@ -143,12 +178,19 @@ RunSummary Run(const RunOptions& options) {
         summary.records++;
         summary.bases += result.length;
         summary.modules += result.windows;
-        progress.RecordDone(result.length);
+        progress.RecordDone();
     };
     ModuleScan(model, pipeline, read, write);
     progress.Clear();
-    if (significance) significance->Finish();
-    for (auto& w : writers) w->EndRun();
+    writers[0]->EndRun();  // the result files: the totals
+    try {
+        if (significance) significance->Finish();
+        for (size_t w = 1; w < writers.size(); w++) writers[w]->EndRun();
+        batch.Commit();
+    } catch (const std::exception& e) {
+        if (options.overwrite) throw;
+        FailAfterAppending(e.what(), moduleFile);
+    }
     summary.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return summary;
 }

@@ -11,6 +11,7 @@
 #include "app/Options.h"
 #include "app/Run.h"
 #include "app/RunReport.h"
+#include "io/SignalCleanup.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ bool StdoutWritten() { return fflush(stdout) == 0 && !ferror(stdout); }
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallSignalCleanup();
     if (argc == 1) {
         errno = 0;
         PrintUsage();

@@ -1,5 +1,5 @@
-// The temporary-file-and-rename output, and the check that no two outputs
-// of a run collide.
+// The temporary-file-and-rename output, and the batch that renames the
+// outputs of a run together.
 #include "io/AtomicOutput.h"
 
 #include <fcntl.h>
@@ -13,12 +13,35 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "io/SignalCleanup.h"
+
 namespace {
+
+OutputBatch* g_batch = nullptr;  // the open batch; used by the main thread only
 
 mode_t CurrentUmask() {
     mode_t mask = umask(0);
     umask(mask);
     return mask;
+}
+
+// The longest file name the folder takes.
+size_t NameMax(const std::string& folder) {
+    long n = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return n > 0 ? static_cast<size_t>(n) : NAME_MAX;
+}
+
+// The temporary file's name pattern beside target: ".NAME.XXXXXX", with
+// NAME shortened when the whole would be longer than the folder allows.
+std::string TempPattern(const std::string& target) {
+    size_t slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string dot = ".", suffix = ".XXXXXX";
+    size_t room = NameMax(folder);
+    if (dot.size() + base.size() + suffix.size() > room && room > dot.size() + suffix.size())
+        base.resize(room - dot.size() - suffix.size());
+    return folder + dot + base + suffix;
 }
 
 }  // namespace
@@ -46,20 +69,30 @@ AtomicOutput::AtomicOutput(const std::string& path, const std::string& option) :
         if (!S_ISREG(st.st_mode))
             throw std::runtime_error(option + " " + path +
                                      ": is not a regular file (give - to write to standard output)");
+        // A write-protected file is refused, as appending to it would be.
+        if (faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno);
         mode = st.st_mode & 07777;  // a replaced file keeps its permissions
     } else if (errno != ENOENT) {
         Fail(errno);
     }
 
-    size_t slash = m_target.rfind('/');
-    std::string folder = slash == std::string::npos ? "" : m_target.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
-    std::string pattern = folder + "." + base + ".XXXXXX";
+    std::string pattern = TempPattern(m_target);
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
-    int fd = mkstemp(buf.data());
-    if (fd < 0) Fail(errno);
-    m_temp = buf.data();
+    int fd;
+    {
+        SignalsHeld held;  // made and listed as one step
+        fd = mkstemp(buf.data());
+        if (fd < 0) Fail(errno);
+        m_temp = buf.data();
+        try {
+            m_listed = ListTempFile(m_temp);
+        } catch (...) {
+            close(fd);
+            RemoveTemp();
+            throw;
+        }
+    }
     if (fchmod(fd, mode) != 0) {
         int err = errno;
         close(fd);
@@ -81,6 +114,8 @@ AtomicOutput::~AtomicOutput() {
 void AtomicOutput::RemoveTemp() {
     if (!m_temp.empty()) unlink(m_temp.c_str());
     m_temp.clear();
+    ForgetTempFile(m_listed);
+    m_listed = -1;
 }
 
 void AtomicOutput::Fail(int err) {
@@ -127,27 +162,40 @@ void AtomicOutput::Commit() {
     FILE* f = m_file;
     m_file = nullptr;
     if (fclose(f) != 0) Fail(errno);
+    if (g_batch) {
+        g_batch->m_finished.push_back({m_temp, m_target, m_path, m_option, m_listed});
+        m_temp.clear();
+        m_listed = -1;
+        return;
+    }
     if (rename(m_temp.c_str(), m_target.c_str()) != 0) Fail(errno);
     m_temp.clear();
+    ForgetTempFile(m_listed);
+    m_listed = -1;
 }
 
-void CheckOutputTargets(const std::vector<std::pair<std::string, std::string>>& outputs) {
-    for (size_t i = 0; i < outputs.size(); i++) {
-        const std::string& a = outputs[i].second;
-        if (a.empty()) continue;
-        for (size_t j = 0; j < i; j++) {
-            const std::string& b = outputs[j].second;
-            if (b.empty()) continue;
-            const std::string both = outputs[j].first + " and " + outputs[i].first;
-            if (a == "-" || b == "-") {
-                if (a == b)
-                    throw std::runtime_error(both + " both write to standard output (-); only one output may go there");
-                continue;
-            }
-            struct stat sa, sb;
-            bool same = a == b || (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&
-                                   sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino);
-            if (same) throw std::runtime_error(both + " both name the file " + a);
+OutputBatch::OutputBatch() {
+    if (g_batch) throw std::logic_error("an output batch is open already");
+    g_batch = this;
+}
+
+OutputBatch::~OutputBatch() {
+    if (g_batch == this) g_batch = nullptr;
+    for (const Finished& f : m_finished) {
+        unlink(f.temp.c_str());
+        ForgetTempFile(f.listed);
+    }
+}
+
+void OutputBatch::Commit() {
+    g_batch = nullptr;
+    while (!m_finished.empty()) {
+        const Finished& f = m_finished.front();
+        if (rename(f.temp.c_str(), f.target.c_str()) != 0) {
+            int err = errno;
+            throw std::runtime_error("can't write " + f.shown + " (" + f.option + "): " + strerror(err));
         }
+        ForgetTempFile(f.listed);
+        m_finished.erase(m_finished.begin());
     }
 }

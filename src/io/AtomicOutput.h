@@ -1,22 +1,31 @@
 // AtomicOutput: an output file that is written whole or not at all. Opening
-// creates a temporary file beside the target (so an unwritable folder is
-// found before any work is done); Commit checks every write, closes the
-// file and renames it over the target; without Commit the temporary file
-// is removed and an earlier target stays as it was. The name "-" means
-// standard output, written as it goes and flushed at the end.
+// creates a temporary file beside the target (so an unwritable folder or a
+// write-protected target is found before any work is done); Commit checks
+// every write, closes the file and renames it over the target; without
+// Commit the temporary file is removed and an earlier target stays as it
+// was. The name "-" means standard output, written as it goes and flushed
+// at the end. A signal that ends the program removes the temporary file
+// (io/SignalCleanup.h).
+//
+// OutputBatch: puts the outputs of a run in place together. While a batch
+// is open, Commit of an AtomicOutput only finishes its file (every write
+// checked, the file on disk and closed) and hands it to the batch; the
+// batch's Commit renames every file handed to it, once all were finished.
+// A batch destroyed without Commit removes them: every target stays as it
+// was when any output of the run failed.
 #ifndef FEROLITH_IO_ATOMICOUTPUT_H
 #define FEROLITH_IO_ATOMICOUTPUT_H
 
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <vector>
 
 class AtomicOutput {
 public:
     // path: the target, or "-" for standard output; option: the option that
     // named it (e.g. "--bed"), for messages. Throws std::runtime_error when
-    // the target is not a regular file or its folder takes no new file.
+    // the target is not a regular file, may not be written, or its folder
+    // takes no new file.
     AtomicOutput(const std::string& path, const std::string& option);
     ~AtomicOutput();
     AtomicOutput(const AtomicOutput&) = delete;
@@ -27,12 +36,14 @@ public:
     void Printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     // Finishes the file: checks the writes, flushes, closes and renames the
-    // temporary file over the target. Throws on any failure (the temporary
-    // file is then removed).
+    // temporary file over the target (or hands it to the open OutputBatch).
+    // Throws on any failure (the temporary file is then removed).
     void Commit();
 
     const std::string& Path() const { return m_path; }
     bool IsStdout() const { return m_stdout; }
+    // The temporary file while there is one (empty for standard output).
+    const std::string& TempPath() const { return m_temp; }
 
 private:
     [[noreturn]] void Fail(int err);
@@ -42,15 +53,31 @@ private:
     std::string m_option;
     std::string m_target;  // the file renamed over (a symbolic link's target)
     std::string m_temp;    // the temporary file, empty once gone
+    int m_listed = -1;     // its entry in the signal handler's list
     FILE* m_file = nullptr;
     bool m_stdout = false;
     bool m_failed = false;  // a write failed; errno in m_errno
     int m_errno = 0;
 };
 
-// Refuses outputs that would collide: more than one option writing to
-// standard output ("-"), or two options naming the same file. Each entry is
-// an option and its value, e.g. {"--bed", "-"}; empty values are skipped.
-void CheckOutputTargets(const std::vector<std::pair<std::string, std::string>>& outputs);
+class OutputBatch {
+public:
+    OutputBatch();  // opens the batch; one at a time
+    ~OutputBatch();
+    OutputBatch(const OutputBatch&) = delete;
+    OutputBatch& operator=(const OutputBatch&) = delete;
+
+    // Renames every finished file over its target, in the order they were
+    // finished, and closes the batch. Throws when a rename fails.
+    void Commit();
+
+private:
+    friend class AtomicOutput;
+    struct Finished {
+        std::string temp, target, shown, option;
+        int listed;
+    };
+    std::vector<Finished> m_finished;
+};
 
 #endif

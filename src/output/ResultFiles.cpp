@@ -1,6 +1,11 @@
-// Writing the result files: the module file and one site file per matrix,
-// each opened for appending for one write burst and closed after it.
+// Writing the result files: the module file and one site file per matrix.
+// Appending opens a file for each record's text and closes it after it;
+// a write that fails cuts the file back to where the record began.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -9,49 +14,62 @@
 
 #include "output/ResultFiles.h"
 #include "io/OutputTarget.h"
+#include "io/SignalCleanup.h"
 
 namespace {
 
-// One result file opened for appending for one write burst.
-class AppendFile {
-public:
-    explicit AppendFile(const std::string& name) : m_name(name) {
-        m_f = OpenForAppend(name);
-    }
-    ~AppendFile() {
-        if (m_f) fclose(m_f);
-    }
-    AppendFile(const AppendFile&) = delete;
-    AppendFile& operator=(const AppendFile&) = delete;
+// printf-style formatting into a string.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    char small[256];
+    va_list args;
+    va_start(args, format);
+    int n = vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    if (n < 0) throw std::runtime_error("can't format a result line");
+    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    va_start(args, format);
+    vsnprintf(&text[0], text.size(), format, args);
+    va_end(args);
+    text.resize(static_cast<size_t>(n));
+    return text;
+}
 
-    // Writes a text verbatim (a % in it is just a character).
-    void Put(const std::string& text) {
-        if (!text.empty()) fwrite(text.data(), 1, text.size(), m_f);
+// Appends text to the file name, whole or not at all.
+void AppendWhole(const std::string& name, const std::string& text) {
+    FILE* f = OpenForAppend(name);
+    int fd = fileno(f);
+    struct stat st;
+    // Only a regular file can be cut back; a character device takes it as it comes.
+    bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    off_t before = regular ? st.st_size : 0;
+    if (regular) BeginAppend(fd, before);
+    errno = 0;
+    int err = 0;
+    if (!text.empty() && fwrite(text.data(), 1, text.size(), f) != text.size()) err = errno ? errno : EIO;
+    if (!err && fflush(f) != 0) err = errno ? errno : EIO;
+    if (err && regular) {
+        // Drop what is buffered, then cut off what reached the file.
+        int ignored = ftruncate(fd, before);
+        (void)ignored;
     }
-    void Put(const char* text) { fputs(text, m_f); }
-    FILE* File() { return m_f; }
-
-    void Close() {
-        int failed = ferror(m_f);
-        int err = errno;
-        if (fclose(m_f) != 0) {
-            failed = 1;
-            err = errno;
-        }
-        m_f = nullptr;
-        if (failed) throw std::runtime_error("can't write " + m_name + ": " + strerror(err ? err : EIO));
-    }
-
-private:
-    std::string m_name;
-    FILE* m_f;
-};
+    if (fclose(f) != 0 && !err) err = errno ? errno : EIO;
+    if (regular) EndAppend();
+    if (err) throw std::runtime_error("can't write " + name + ": " + strerror(err));
+}
 
 }  // namespace
 
 std::string ResultFiles::ModuleFileName() const { return m_strOutFile + "_module.txt"; }
 
 std::string ResultFiles::MotifFileName(int k) const { return m_strOutFile + "_motif" + std::to_string(k) + ".txt"; }
+
+std::vector<std::string> ResultFiles::FileNames(const std::string& prefix, int motifs) {
+    std::vector<std::string> names{prefix + "_module.txt"};
+    for (int k = 1; k <= motifs; k++) names.push_back(prefix + "_motif" + std::to_string(k) + ".txt");
+    return names;
+}
 
 void ResultFiles::BeginRun(const RunInfo& run) {
     m_strCmdLine = run.cmdLine;
@@ -60,7 +78,20 @@ void ResultFiles::BeginRun(const RunInfo& run) {
     m_bFirstSeq = 1;
     m_nModuleNum = 0;
     m_pSiteNum.assign(m_nMotifNum, 0);
-    CheckResultFiles();
+    m_files.clear();
+    if (!m_overwrite) {
+        CheckResultFiles();
+        return;
+    }
+    for (const std::string& name : FileNames(m_strOutFile, m_nMotifNum))
+        m_files.push_back(std::make_unique<AtomicOutput>(name, "--overwrite"));
+}
+
+void ResultFiles::Put(int k, const std::string& text) {
+    if (m_overwrite)
+        m_files[k]->Write(text);
+    else
+        AppendWhole(k == 0 ? ModuleFileName() : MotifFileName(k), text);
 }
 
 void ResultFiles::Record(const RecordResult& record) {
@@ -73,22 +104,20 @@ void ResultFiles::Record(const RecordResult& record) {
 }
 
 void ResultFiles::CheckResultFiles() const {
-    std::vector<std::string> names{ModuleFileName()};
-    for (int k = 1; k <= m_nMotifNum; k++) names.push_back(MotifFileName(k));
-    for (const std::string& name : names) CheckAppendTarget(name);
+    for (const std::string& name : FileNames(m_strOutFile, m_nMotifNum)) CheckAppendTarget(name);
 }
 
 void ResultFiles::OutputModules(const RecordResult& record) {
     if (!m_bFirstSeq && record.modules.empty()) return;  // nothing to append
-    AppendFile out(ModuleFileName());
-    if (m_bFirstSeq) out.Put(m_strCmdLine);
+    std::string text;
+    if (m_bFirstSeq) text += m_strCmdLine;
     for (const ModuleResult& m : record.modules) {
-        out.Put(record.name);
-        fprintf(out.File(), "\t[%d,%d]\t%.6lf\t", m.start, m.start + m_nModuleLen, m.score);
-        out.Put(SiteString(m));
-        out.Put("\n");
+        text += record.name;
+        text += Format("\t[%d,%d]\t%.6lf\t", m.start, m.start + m_nModuleLen, m.score);
+        text += SiteString(m);
+        text += "\n";
     }
-    out.Close();
+    Put(0, text);
 }
 
 void ResultFiles::OutputMotifs(const RecordResult& record) {
@@ -99,28 +128,24 @@ void ResultFiles::OutputMotifs(const RecordResult& record) {
         for (const ModuleResult& m : record.modules)
             for (const SiteResult& site : m.sites) any = any || site.motif == k - 1;
         if (!m_bFirstSeq && !any) continue;
-        AppendFile out(MotifFileName(k));
-        if (m_bFirstSeq) fprintf(out.File(), "\n\nmotif %d\n\n", k);
+        std::string text;
+        if (m_bFirstSeq) text += Format("\n\nmotif %d\n\n", k);
         for (const ModuleResult& m : record.modules) {
             for (const SiteResult& site : m.sites) {
                 if (site.motif != k - 1) continue;
-                out.Put(record.name);
-                out.Put(site.strand ? "\tf\t" : "\tr\t");
-                fprintf(out.File(), "%d\t%.6lf\n", site.pos, site.score);
-                out.Put(site.letters);
-                out.Put("\n");
+                text += record.name;
+                text += site.strand ? "\tf\t" : "\tr\t";
+                text += Format("%d\t%.6lf\n", site.pos, site.score);
+                text += site.letters;
+                text += "\n";
             }
         }
-        out.Close();
+        Put(k, text);
     }
 }
 
-void ResultFiles::WriteSummary() {    AppendFile modules(ModuleFileName());
-    fprintf(modules.File(), "\n# modules = %d\n", m_nModuleNum);
-    modules.Close();
-    for (int k = 1; k <= m_nMotifNum; k++) {
-        AppendFile out(MotifFileName(k));
-        fprintf(out.File(), "\n # of sites for motif %d = %d\n", k, m_pSiteNum[k - 1]);
-        out.Close();
-    }
+void ResultFiles::WriteSummary() {
+    Put(0, Format("\n# modules = %d\n", m_nModuleNum));
+    for (int k = 1; k <= m_nMotifNum; k++) Put(k, Format("\n # of sites for motif %d = %d\n", k, m_pSiteNum[k - 1]));
+    for (auto& file : m_files) file->Commit();  // into the run's batch
 }

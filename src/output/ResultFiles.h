@@ -3,19 +3,27 @@
 // PREFIX_motifK.txt every site of matrix K (name, strand, position,
 // probability, letters). Every write appends; earlier runs' results stay
 // in front. The command-line echo and the site-file headings come with the
-// first record of the run, the totals at its end. A failed open, write or
-// close ends the run with an error.
+// first record of the run, the totals at its end. A record goes into each
+// file whole or not at all: a failed write cuts the file back to its size
+// before the record and ends the run with an error.
+//
+// With overwrite (--overwrite) the run replaces the files instead: each is
+// written to a temporary file and put in place whole at the end of a
+// successful run, like the tracks; a failed run leaves the earlier files.
 #ifndef FEROLITH_OUTPUT_RESULTFILES_H
 #define FEROLITH_OUTPUT_RESULTFILES_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "io/AtomicOutput.h"
 #include "output/ResultWriter.h"
 
 class ResultFiles : public ResultWriter {
 public:
-    explicit ResultFiles(const std::string& prefix) : m_strOutFile(prefix) {}
+    explicit ResultFiles(const std::string& prefix, bool overwrite = false)
+        : m_strOutFile(prefix), m_overwrite(overwrite) {}
 
     void BeginRun(const RunInfo& run) override;
     void Record(const RecordResult& record) override;
@@ -30,15 +38,23 @@ public:
 
     std::string ModuleFileName() const;
     std::string MotifFileName(int k) const;  // k counted from 1
+    // The module file and the K site files.
+    static std::vector<std::string> FileNames(const std::string& prefix, int motifs);
 
 private:
+    // Puts text into result file k (0: the module file, k: matrix k) whole
+    // or not at all.
+    void Put(int k, const std::string& text);
+
     std::string m_strOutFile;   // the prefix
+    bool m_overwrite;
     std::string m_strCmdLine;   // the echo
     int m_nModuleLen = 0;
     int m_nMotifNum = 0;
     int m_bFirstSeq = 1;        // the next record is the run's first
     int m_nModuleNum = 0;       // module windows of the run
     std::vector<int> m_pSiteNum;  // sites of each matrix in the run
+    std::vector<std::unique_ptr<AtomicOutput>> m_files;  // with overwrite: module file, then site files
 };
 
 #endif

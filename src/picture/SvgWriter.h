@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "io/AtomicOutput.h"
-#include "io/MarkRegions.h"
+#include "picture/MarkRegions.h"
 #include "output/ResultWriter.h"
 #include "output/SignificanceView.h"
 #include "picture/SvgPicture.h"

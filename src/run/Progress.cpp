@@ -2,40 +2,77 @@
 
 #include <cstdio>
 
+namespace {
+const std::chrono::milliseconds kRedraw(250);
+}
+
 Progress::Progress(bool enabled, long long fileSize)
-    : m_enabled(enabled), m_fileSize(fileSize), m_start(std::chrono::steady_clock::now()), m_last(m_start) {}
+    : m_fileSize(fileSize), m_start(std::chrono::steady_clock::now()) {
+    if (enabled) m_timer = std::thread(&Progress::Timer, this);
+}
 
 Progress::~Progress() { Clear(); }
 
-void Progress::RecordDone(long long bases) {
-    m_bases += bases;
-    m_records++;
-    if (!m_enabled) return;
-    auto now = std::chrono::steady_clock::now();
-    if (now - m_last < std::chrono::milliseconds(250)) return;
-    m_last = now;
-    Draw();
+void Progress::Read(long long fileOffset, long long bases) {
+    m_bytesRead.store(fileOffset, std::memory_order_relaxed);
+    m_basesRead.fetch_add(bases, std::memory_order_relaxed);
 }
 
-void Progress::Draw() {
-    double seconds = std::chrono::duration<double>(m_last - m_start).count();
-    double mbps = seconds > 0 ? m_bases / 1e6 / seconds : 0;
+void Progress::Timer() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        if (m_wake.wait_for(lock, kRedraw, [&] { return m_stop; })) return;
+        Draw();
+    }
+}
+
+std::string Progress::Line(const Counts& c, double seconds) {
+    double mbps = seconds > 0 ? c.basesScanned / 1e6 / seconds : 0;
+    // The share of the run done: the bases scanned of those read, times
+    // the share of the file read.
+    double done = 0;
+    if (c.fileSize > 0 && c.basesRead > 0) {
+        double read = static_cast<double>(c.bytesRead) / c.fileSize;
+        if (read > 1) read = 1;
+        done = static_cast<double>(c.basesScanned) / c.basesRead * read;
+    }
     char left[32] = "?";
-    if (m_fileSize > 0 && m_offset > 0 && seconds > 0) {
-        double rest = seconds * (static_cast<double>(m_fileSize) / m_offset - 1);
+    if (done > 0 && seconds > 0) {
+        double rest = seconds * (1 / done - 1);
         if (rest < 0) rest = 0;
         long r = static_cast<long>(rest + 0.5);
         snprintf(left, sizeof left, "%ld:%02ld:%02ld", r / 3600, r / 60 % 60, r % 60);
     }
-    double percent = m_fileSize > 0 ? 100.0 * m_offset / m_fileSize : 0;
+    double percent = c.fileSize > 0 ? 100.0 * c.bytesRead / c.fileSize : 0;
     if (percent > 100) percent = 100;
-    fprintf(stderr, "\r\033[KFerolith: %.1f of %.1f MB read (%.0f%%), %.2f Mb/s, %lld records done, %s left",
-            m_offset / 1e6, m_fileSize / 1e6, percent, mbps, m_records, left);
+    char line[256];
+    snprintf(line, sizeof line, "Ferolith: %.1f of %.1f MB read (%.0f%%), %.2f Mb/s, %lld records done, %s left",
+             c.bytesRead / 1e6, c.fileSize / 1e6, percent, mbps, c.records, left);
+    return line;
+}
+
+void Progress::Draw() {
+    Counts c;
+    c.fileSize = m_fileSize;
+    c.bytesRead = m_bytesRead.load(std::memory_order_relaxed);
+    c.basesRead = m_basesRead.load(std::memory_order_relaxed);
+    c.basesScanned = m_basesScanned.load(std::memory_order_relaxed);
+    c.records = m_records.load(std::memory_order_relaxed);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+    fprintf(stderr, "\r\033[K%s", Line(c, seconds).c_str());
     fflush(stderr);
     m_drawn = true;
 }
 
 void Progress::Clear() {
+    if (m_timer.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_timer.join();
+    }
     if (!m_drawn) return;
     fprintf(stderr, "\r\033[K");
     fflush(stderr);

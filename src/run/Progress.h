@@ -1,34 +1,67 @@
 // Progress: the progress line on standard error while a run goes on, shown
-// only when standard error is a terminal: bytes read of the input file's
-// size, Mb/s, records done and the time left, redrawn at most four times a
-// second and cleared at the end.
+// only when standard error is a terminal and --quiet is not given: bytes
+// read of the input file's size, Mb/s scanned, records done and the time
+// left. The reading thread counts the bytes and bases it reads, the
+// scanners count the bases they have scanned a block of rows at a time,
+// the ordering thread counts the records written; a timer thread of its
+// own redraws the line from these counters four times a second, so the
+// line moves on inside one long record too. The line is cleared at the end.
 #ifndef FEROLITH_RUN_PROGRESS_H
 #define FEROLITH_RUN_PROGRESS_H
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 class Progress {
 public:
-    // enabled: draw at all (standard error is a terminal, no --quiet).
+    // enabled: draw at all. fileSize: the input file's size in bytes, 0
+    // when not known.
     Progress(bool enabled, long long fileSize);
-    ~Progress();  // clears the line
+    ~Progress();  // stops the timer and clears the line
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
 
-    void Read(long long fileOffset) { m_offset = fileOffset; }
-    void RecordDone(long long bases);
+    // A record was read: the file's bytes read so far, its bases (when it
+    // will be scanned).
+    void Read(long long fileOffset, long long bases);
+    // The counter the scanners advance by the bases they have scanned.
+    std::atomic<long long>& BasesScanned() { return m_basesScanned; }
+    // A record's result was written.
+    void RecordDone() { m_records.fetch_add(1, std::memory_order_relaxed); }
+    // Stops the timer and clears the line.
     void Clear();
 
+    // What the counters say.
+    struct Counts {
+        long long fileSize = 0;
+        long long bytesRead = 0;
+        long long basesRead = 0;     // of the records read to be scanned
+        long long basesScanned = 0;
+        long long records = 0;       // written
+    };
+    // The line for counts after seconds of running, without the leading
+    // "\r\033[K".
+    static std::string Line(const Counts& counts, double seconds);
+
 private:
+    void Timer();
     void Draw();
-    bool m_enabled;
-    bool m_drawn = false;
-    long long m_fileSize;
-    long long m_offset = 0;
-    long long m_bases = 0;
-    long long m_records = 0;
-    std::chrono::steady_clock::time_point m_start, m_last;
+
+    const long long m_fileSize;
+    std::atomic<long long> m_bytesRead{0};
+    std::atomic<long long> m_basesRead{0};
+    std::atomic<long long> m_basesScanned{0};
+    std::atomic<long long> m_records{0};
+    const std::chrono::steady_clock::time_point m_start;
+    bool m_drawn = false;  // only the timer thread draws; Clear reads it after the join
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    std::thread m_timer;
 };
 
 #endif

@@ -58,7 +58,7 @@ RecordResult ScanOne(RecordScanner& scanner, Shared& shared, size_t index, Recor
 }
 
 void Worker(const ScanModel& model, Shared& shared) {
-    RecordScanner scanner(model);
+    RecordScanner scanner(model, shared.options.basesScanned);
     std::unique_lock<std::mutex> lock(shared.mutex);
     for (;;) {
         shared.workReady.wait(lock, [&] { return !shared.queue.empty() || shared.finished || shared.stop; });
@@ -90,7 +90,7 @@ void Worker(const ScanModel& model, Shared& shared) {
 void ModuleScan(const ScanModel& model, const PipelineOptions& options, const RecordSource& read,
                  const ResultSink& write) {
     if (options.threads <= 1) {
-        RecordScanner scanner(model);
+        RecordScanner scanner(model, options.basesScanned);
         std::string name;
         CString seq;
         for (size_t index = 0; read(name, seq); index++)

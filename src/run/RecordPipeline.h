@@ -13,6 +13,7 @@
 #ifndef FEROLITH_RUN_RECORDPIPELINE_H
 #define FEROLITH_RUN_RECORDPIPELINE_H
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -35,6 +36,9 @@ struct PipelineOptions {
     // records or bases, so that each costs no hand-over of its own.
     size_t batchRecords = 256;
     long long batchBases = 1 << 20;
+    // When not null, advanced by the bases scanned as the scans go on, a
+    // block of rows at a time (the progress line reads it).
+    std::atomic<long long>* basesScanned = nullptr;
 };
 
 // Reads the next record into name and seq; false at the end of the input.
