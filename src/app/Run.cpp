@@ -4,7 +4,6 @@
 // scans the records with the requested threads and hands each record's
 // result to every writer in input order, then closes the writers and puts
 // every output written whole in place together.
-#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +27,7 @@
 #include "picture/SvgWriter.h"
 #include "run/Progress.h"
 #include "run/RecordPipeline.h"
+#include "run/ThreadCount.h"
 #include "io/FastaReader.h"
 #include "motifs/MotifCollection.h"
 #include "motifs/MotifFormat.h"
@@ -36,18 +36,6 @@
 #include "significance/ModuleSignificance.h"
 
 namespace {
-
-// The cores this process may run on.
-int UsableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        int n = CPU_COUNT(&set);
-        if (n > 0) return n;
-    }
-    long n = sysconf(_SC_NPROCESSORS_ONLN);
-    return n > 0 ? static_cast<int>(n) : 1;
-}
 
 std::vector<MotifMatrix> ReadMatrices(const RunOptions& options) {
     if (!options.motifs.empty()) {
@@ -117,9 +105,7 @@ RunSummary Run(const RunOptions& options) {
     reader.SetMaskLowercase(options.maskLowercase);
 
     PipelineOptions pipeline;
-    int cores = UsableCores();
-    pipeline.threads = options.threads > 0 ? options.threads : cores;
-    pipeline.helpers = std::min(pipeline.threads, cores) - 1;
+    SetThreadCount(pipeline, options.threads);
 
     // The module table, the summary, the module tracks and the picture carry
     // E-values; the sites track only needs them to apply --max-evalue.

@@ -2,48 +2,26 @@
 // the letter table the switches choose, and the bound on a record's length.
 #include "io/FastaReader.h"
 
-#include <array>
 #include <cstring>
 #include <stdexcept>
 
+#include "io/SequenceLetters.h"
+
 namespace {
 
-// Upper-case form of every letter, 0 for every byte that is not a letter.
-constexpr std::array<unsigned char, 256> MakeUpper() {
-    std::array<unsigned char, 256> t{};
-    for (int c = 'A'; c <= 'Z'; c++) t[c] = static_cast<unsigned char>(c);
-    for (int c = 'a'; c <= 'z'; c++) t[c] = static_cast<unsigned char>(c - 'a' + 'A');
-    return t;
-}
-constexpr std::array<unsigned char, 256> g_upper = MakeUpper();
-
-// The letter every byte is read as (0 for a byte that is not a letter):
-// upper case, with ambiguity letters as N when acgtOnly is set and lower
-// case as N when maskLower is set.
-constexpr std::array<unsigned char, 256> MakeLetters(bool acgtOnly, bool maskLower) {
-    std::array<unsigned char, 256> t = MakeUpper();
-    for (int c = 0; c < 256; c++) {
-        if (t[c] == 0) continue;
-        bool acgt = t[c] == 'A' || t[c] == 'C' || t[c] == 'G' || t[c] == 'T';
-        if ((acgtOnly && !acgt) || (maskLower && c >= 'a' && c <= 'z')) t[c] = 'N';
-    }
-    return t;
-}
-constexpr std::array<unsigned char, 256> g_letters[2][2] = {
-    {MakeLetters(false, false), MakeLetters(false, true)},
-    {MakeLetters(true, false), MakeLetters(true, true)},
-};
+// Tells letters from the rest at a line's start.
+const unsigned char* const g_upper = SequenceLetters(false, false);
 
 const size_t kChunk = 1 << 20;
 
 }  // namespace
 
 FastaReader::FastaReader(const std::string& path, size_t maxLength)
-    : m_path(path), m_maxLength(maxLength), m_in(path, "sequence file", kChunk), m_letters(g_upper.data()) {}
+    : m_path(path), m_maxLength(maxLength), m_in(path, "sequence file", kChunk), m_letters(g_upper) {}
 
 FastaReader::~FastaReader() = default;
 
-void FastaReader::ChooseLetters() { m_letters = g_letters[m_ambiguousAsN][m_maskLowercase].data(); }
+void FastaReader::ChooseLetters() { m_letters = SequenceLetters(m_ambiguousAsN, m_maskLowercase); }
 
 void FastaReader::SetAmbiguousAsN(bool on) {
     m_ambiguousAsN = on;

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "io/SequenceLetters.h"
+
 namespace py = pybind11;
 
 namespace {
@@ -13,25 +15,7 @@ namespace {
 const size_t kBatchRecords = 256;
 const long long kBatchLetters = 1 << 20;
 
-// Letter tables as the FASTA reader's: the letter every byte is read as (0
-// for a byte that is not a letter): upper case, with ambiguity letters as N
-// when acgtOnly is set and lower case as N when maskLower is set.
-constexpr std::array<unsigned char, 256> MakeLetters(bool acgtOnly, bool maskLower) {
-    std::array<unsigned char, 256> t{};
-    for (int c = 'A'; c <= 'Z'; c++) t[c] = static_cast<unsigned char>(c);
-    for (int c = 'a'; c <= 'z'; c++) t[c] = static_cast<unsigned char>(c - 'a' + 'A');
-    for (int c = 0; c < 256; c++) {
-        if (t[c] == 0) continue;
-        bool acgt = t[c] == 'A' || t[c] == 'C' || t[c] == 'G' || t[c] == 'T';
-        if ((acgtOnly && !acgt) || (maskLower && c >= 'a' && c <= 'z')) t[c] = 'N';
-    }
-    return t;
-}
-constexpr std::array<unsigned char, 256> g_letters[2][2] = {
-    {MakeLetters(false, false), MakeLetters(false, true)},
-    {MakeLetters(true, false), MakeLetters(true, true)},
-};
-const unsigned char* const g_isLetter = g_letters[0][0].data();
+const unsigned char* const g_isLetter = SequenceLetters(false, false);
 
 bool IsSkipped(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -73,7 +57,7 @@ void AppendLetters(const char* text, size_t length, const unsigned char* letters
 }
 
 PythonRecords::PythonRecords(py::object iterator, bool ambiguousAsN, bool maskLowercase)
-    : m_iterator(std::move(iterator)), m_letters(g_letters[ambiguousAsN][maskLowercase].data()) {}
+    : m_iterator(std::move(iterator)), m_letters(SequenceLetters(ambiguousAsN, maskLowercase)) {}
 
 PythonRecords::~PythonRecords() {
     py::gil_scoped_acquire gil;

@@ -7,8 +7,6 @@
 // and its E-, p- and q-values are computed once the last record is in.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
-#include <sched.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -24,24 +22,13 @@
 #include "python/ScanResult.h"
 #include "python/WatchedRun.h"
 #include "run/RecordPipeline.h"
+#include "run/ThreadCount.h"
 #include "scanner/ScanModel.h"
 #include "significance/ModuleSignificance.h"
 
 namespace py = pybind11;
 
 namespace {
-
-// The cores this process may run on.
-int UsableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        int n = CPU_COUNT(&set);
-        if (n > 0) return n;
-    }
-    long n = sysconf(_SC_NPROCESSORS_ONLN);
-    return n > 0 ? static_cast<int>(n) : 1;
-}
 
 std::string Number(double x) { return std::string(py::str(py::float_(x))); }
 
@@ -79,9 +66,7 @@ ScanResult Scan(const py::object& sequences, const std::vector<MotifMatrix>& mot
     }
 
     PipelineOptions options;
-    int cores = UsableCores();
-    options.threads = threads > 0 ? threads : cores;
-    options.helpers = std::min(options.threads, cores) - 1;
+    SetThreadCount(options, threads);
     // Smaller batches than the command line's: a stop request waits for the
     // batches in flight, and a quarter of a megabase is scanned in well
     // under a second.
