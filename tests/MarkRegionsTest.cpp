@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "TestUtil.h"
-#include "io/MarkRegions.h"
+#include "picture/MarkRegions.h"
 
 namespace {
 

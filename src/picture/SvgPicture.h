@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "io/MarkRegions.h"
+#include "picture/MarkRegions.h"
 
 struct PictureSite {
     int motif = 0;   // matrix index, from 0

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "io/AtomicOutput.h"
-#include "io/MarkRegions.h"
+#include "picture/MarkRegions.h"
 #include "output/ResultWriter.h"
 #include "picture/SvgPicture.h"
 

@@ -4,8 +4,8 @@
 // Lines starting with "track", "browser" or '#', and empty lines, are
 // skipped. The regions are kept by chromosome for the look-up of those
 // that fall on a record.
-#ifndef FEROLITH_IO_MARKREGIONS_H
-#define FEROLITH_IO_MARKREGIONS_H
+#ifndef FEROLITH_PICTURE_MARKREGIONS_H
+#define FEROLITH_PICTURE_MARKREGIONS_H
 
 #include <map>
 #include <string>

@@ -1,5 +1,5 @@
 // Reading known regions from a BED file.
-#include "io/MarkRegions.h"
+#include "picture/MarkRegions.h"
 
 #include "io/TextLines.h"
 #include "output/GenomeCoords.h"

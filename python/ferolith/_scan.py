@@ -1,0 +1,151 @@
+"""Reading motifs and scanning sequences: the arguments in Python's terms,
+handed to the compiled core."""
+
+import os
+from collections.abc import Iterable, Mapping
+
+from ferolith import _ferolith
+from ferolith._results import ScanResult
+
+
+def read_motifs(path, ids=None, format=None):
+    """Read the weight matrices of a motif file.
+
+    Parameters
+    ----------
+    path : str or os.PathLike
+        A motif file in any format the command line's ``--motifs`` reads
+        (JASPAR, MEME, TRANSFAC, HOMER, Cluster-Buster or the ``-M``
+        layout), plain or gzip-compressed.
+    ids : list of str, optional
+        The matrices to keep, by ID or name, in this order (as
+        ``--motif-ids``). Default None: every matrix, in file order.
+    format : str, optional
+        'jaspar', 'meme', 'transfac', 'homer', 'cluster-buster' or
+        'ferolith'. Default None: recognised from the content.
+
+    Returns
+    -------
+    list of Motif
+
+    Raises
+    ------
+    FileNotFoundError, OSError
+        The file can't be opened or read.
+    ValueError
+        The file holds no valid matrix, an ID matches nothing, or the
+        format is unknown; the message is the command line's.
+    """
+    if isinstance(ids, str):
+        ids = [ids]
+    elif ids is not None:
+        ids = list(ids)
+    return _ferolith._read_motifs(os.fspath(path), ids, format)
+
+
+def _motif_list(motifs):
+    if isinstance(motifs, (str, os.PathLike)):
+        return read_motifs(motifs)
+    if isinstance(motifs, _ferolith.Motif):
+        return [motifs]
+    motifs = list(motifs)
+    for m in motifs:
+        if not isinstance(m, _ferolith.Motif):
+            raise TypeError("motifs: expected Motif values (see read_motifs, Motif.from_counts), not "
+                            + type(m).__name__)
+    return motifs
+
+
+def _records(sequences):
+    """A FASTA path as str, or an iterator of (name, sequence) pairs."""
+    if isinstance(sequences, (str, os.PathLike)):
+        path = os.fspath(sequences)
+        if isinstance(path, bytes):
+            path = os.fsdecode(path)
+        return path
+    if isinstance(sequences, Mapping):
+        return iter(sequences.items())
+    if isinstance(sequences, Iterable) and not isinstance(sequences, (bytes, bytearray)):
+        return iter(sequences)
+    raise TypeError("sequences: expected a FASTA path, a dict of name to sequence or an iterable of "
+                    "(name, sequence) pairs, not " + type(sequences).__name__)
+
+
+def _whole(name, value):
+    if isinstance(value, bool) or not isinstance(value, int):
+        if not (hasattr(value, "__index__") and not isinstance(value, bool)):
+            raise TypeError(name + " must be a whole number, not " + type(value).__name__)
+        value = value.__index__()
+    return value
+
+
+def scan(sequences, motifs, L=200, x=0.0005, both_strands=True, threads=0, ambiguous_as_n=False,
+         mask_lowercase=False):
+    """Find the cis-regulatory modules in sequences.
+
+    The command line's scan, with the same results: a module-model forward
+    recursion over windows of L bases, a two-state best path, and the
+    sites decoded in each module window.
+
+    Parameters
+    ----------
+    sequences : str, os.PathLike, dict or iterable
+        A FASTA file (plain or gzip-compressed), a dict of record name to
+        sequence, or any iterable of (name, sequence) pairs, e.g. a
+        generator. Sequences are str or bytes; letters are read
+        upper-cased, blanks and line ends are skipped. Records are read as
+        a stream: a generator's records are taken in small batches and
+        never held all at once.
+    motifs : list of Motif, or str / os.PathLike
+        The K weight matrices (read_motifs, Motif.from_counts), or a motif
+        file whose matrices are all used.
+    L : int, default 200
+        The module length (-L).
+    x : float, default 0.0005
+        The expected module rate, from 0 to 1 (-x).
+    both_strands : bool, default True
+        Search both strands (-r 1) or the forward strand only (-r 0).
+    threads : int, default 0
+        Threads to scan with (--threads); 0: the cores this process may
+        use. The results do not depend on it.
+    ambiguous_as_n : bool, default False
+        Read every letter other than A, C, G and T as N
+        (--ambiguous-as-n).
+    mask_lowercase : bool, default False
+        Read every lower-case (soft-masked) letter as N, as if the
+        sequence held N there (--mask-lowercase).
+
+    Returns
+    -------
+    ScanResult
+        Its ``modules`` in input order; ``to_dataframe()``,
+        ``sites_dataframe()``, ``write_bed()``, ``write_gff()``.
+
+    Raises
+    ------
+    FileNotFoundError, OSError
+        The FASTA file can't be opened or read.
+    ValueError
+        A bad parameter or record; the message is the command line's.
+    TypeError
+        An argument of the wrong kind.
+    KeyboardInterrupt
+        Ctrl-C; the scan stops within about a second.
+
+    The scan releases the GIL: scans in several Python threads run side by
+    side.
+    """
+    motif_list = _motif_list(motifs)
+    L = _whole("L", L)
+    threads = _whole("threads", threads)
+    try:
+        x = float(x)
+    except (TypeError, ValueError):
+        raise TypeError("x must be a number, not " + type(x).__name__) from None
+    if L >= 2**31:
+        raise ValueError("L = %d is too large: at most %d" % (L, 2**31 - 1))
+    L = max(L, -1)
+    threads = min(max(threads, -1), 1025)
+    raw = _ferolith._scan(_records(sequences), motif_list, L, x, bool(both_strands), threads,
+                          bool(ambiguous_as_n), bool(mask_lowercase))
+    return ScanResult(raw, motif_list)

@@ -1,0 +1,11 @@
+// The extension module _ferolith: Ferolith's core for Python.
+#include "python/Bindings.h"
+
+PYBIND11_MODULE(_ferolith, m) {
+    m.doc() = "Ferolith's core: motif readers, the module scan and the result writers. "
+              "Use it through the package ferolith.";
+    RegisterErrors(m);
+    RegisterMotifs(m);
+    RegisterScan(m);
+    RegisterResults(m);
+}

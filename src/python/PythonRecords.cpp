@@ -1,0 +1,120 @@
+#include "python/PythonRecords.h"
+
+#include <array>
+#include <climits>
+#include <string>
+#include <utility>
+
+namespace py = pybind11;
+
+namespace {
+
+// Records and letters of one batch.
+const size_t kBatchRecords = 256;
+const long long kBatchLetters = 1 << 20;
+
+// Letter tables as the FASTA reader's: the letter every byte is read as (0
+// for a byte that is not a letter): upper case, with ambiguity letters as N
+// when acgtOnly is set and lower case as N when maskLower is set.
+constexpr std::array<unsigned char, 256> MakeLetters(bool acgtOnly, bool maskLower) {
+    std::array<unsigned char, 256> t{};
+    for (int c = 'A'; c <= 'Z'; c++) t[c] = static_cast<unsigned char>(c);
+    for (int c = 'a'; c <= 'z'; c++) t[c] = static_cast<unsigned char>(c - 'a' + 'A');
+    for (int c = 0; c < 256; c++) {
+        if (t[c] == 0) continue;
+        bool acgt = t[c] == 'A' || t[c] == 'C' || t[c] == 'G' || t[c] == 'T';
+        if ((acgtOnly && !acgt) || (maskLower && c >= 'a' && c <= 'z')) t[c] = 'N';
+    }
+    return t;
+}
+constexpr std::array<unsigned char, 256> g_letters[2][2] = {
+    {MakeLetters(false, false), MakeLetters(false, true)},
+    {MakeLetters(true, false), MakeLetters(true, true)},
+};
+const unsigned char* const g_isLetter = g_letters[0][0].data();
+
+bool IsSkipped(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The bytes of a str (UTF-8) or bytes object.
+std::pair<const char*, size_t> Bytes(py::handle value, const std::string& what) {
+    if (PyUnicode_Check(value.ptr())) {
+        Py_ssize_t n = 0;
+        const char* s = PyUnicode_AsUTF8AndSize(value.ptr(), &n);
+        if (!s) throw py::error_already_set();
+        return {s, static_cast<size_t>(n)};
+    }
+    if (PyBytes_Check(value.ptr())) return {PyBytes_AS_STRING(value.ptr()), static_cast<size_t>(PyBytes_GET_SIZE(value.ptr()))};
+    throw py::type_error(what + " must be a str or bytes, not " + std::string(py::str(value.get_type().attr("__name__"))));
+}
+
+}  // namespace
+
+void AppendLetters(const char* text, size_t length, const unsigned char* letters, const std::string& record,
+                   CString& seq) {
+    size_t count = 0;
+    for (size_t i = 0; i < length; i++) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (g_isLetter[c]) {
+            count++;
+        } else if (!IsSkipped(c)) {
+            std::string shown = c >= 0x20 && c < 0x7f ? std::string("'") + static_cast<char>(c) + "'"
+                                                      : "byte " + std::to_string(c);
+            throw py::value_error("record " + record + ": the sequence holds " + shown + " at offset " +
+                                  std::to_string(i) + "; expected letters (blanks and line ends are skipped)");
+        }
+    }
+    if (static_cast<unsigned long long>(seq.GetLength()) + count > static_cast<unsigned long long>(INT_MAX))
+        throw py::value_error("record " + record + " is longer than " + std::to_string(INT_MAX) + " bases");
+    char* to = seq.Extend(static_cast<int>(count));
+    for (size_t i = 0; i < length; i++) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (g_isLetter[c]) *to++ = static_cast<char>(letters[c]);
+    }
+}
+
+PythonRecords::PythonRecords(py::object iterator, bool ambiguousAsN, bool maskLowercase)
+    : m_iterator(std::move(iterator)), m_letters(g_letters[ambiguousAsN][maskLowercase].data()) {}
+
+PythonRecords::~PythonRecords() {
+    py::gil_scoped_acquire gil;
+    m_iterator = py::object();
+}
+
+void PythonRecords::Fill() {
+    py::gil_scoped_acquire gil;
+    long long letters = 0;
+    while (m_batch.size() < kBatchRecords && letters < kBatchLetters) {
+        py::object item = py::reinterpret_steal<py::object>(PyIter_Next(m_iterator.ptr()));
+        if (!item) {
+            if (PyErr_Occurred()) throw py::error_already_set();
+            m_end = true;
+            return;
+        }
+        if (!(PyTuple_Check(item.ptr()) || PyList_Check(item.ptr())) || py::len(item) != 2)
+            throw py::type_error("sequences: expected (name, sequence) pairs, found " +
+                                 std::string(py::repr(item)).substr(0, 60));
+        py::sequence pair = item;
+        py::object name = pair[0], seq = pair[1];
+        if (!PyUnicode_Check(name.ptr()))
+            throw py::type_error("sequences: a record name must be a str, not " +
+                                 std::string(py::str(name.get_type().attr("__name__"))));
+        Record record;
+        record.name = name.cast<std::string>();
+        if (record.name.find_first_of("\r\n") != std::string::npos)
+            throw py::value_error("record name " + std::string(py::repr(name)) + " holds a line end");
+        auto bytes = Bytes(seq, "the sequence of record " + record.name);
+        AppendLetters(bytes.first, bytes.second, m_letters, record.name, record.seq);
+        record.name.insert(0, 1, '>');
+        letters += record.seq.GetLength();
+        m_batch.push_back(std::move(record));
+    }
+}
+
+bool PythonRecords::Read(std::string& name, CString& seq) {
+    if (m_batch.empty() && !m_end) Fill();
+    if (m_batch.empty()) return false;
+    name = std::move(m_batch.front().name);
+    seq = std::move(m_batch.front().seq);
+    m_batch.pop_front();
+    return true;
+}

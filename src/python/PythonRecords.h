@@ -1,0 +1,53 @@
+// PythonRecords: the records of a Python iterable of (name, sequence) pairs
+// as a record source of the scan pipeline, read as a stream. The pipeline's
+// reading thread takes the GIL once a batch (a bounded number of records
+// and letters) and holds no more than one batch, so an endless generator
+// never sits in memory whole. A record's name becomes a FASTA header
+// ('>' + name) and its letters are read as the FASTA reader reads a line:
+// upper-cased, with every letter other than A, C, G and T as N and with
+// lower case (soft-masked) letters as N when asked; blanks
+// and line ends in a sequence are skipped; any other character is a
+// ValueError naming the record.
+#ifndef FEROLITH_PYTHON_PYTHONRECORDS_H
+#define FEROLITH_PYTHON_PYTHONRECORDS_H
+
+#include <pybind11/pybind11.h>
+
+#include <cstddef>
+#include <deque>
+#include <string>
+
+#include "base/CString.h"
+
+class PythonRecords {
+public:
+    // iterator: a Python iterator; the caller holds the GIL.
+    PythonRecords(pybind11::object iterator, bool ambiguousAsN, bool maskLowercase);
+    // Destroys the iterator with the GIL held.
+    ~PythonRecords();
+    PythonRecords(const PythonRecords&) = delete;
+    PythonRecords& operator=(const PythonRecords&) = delete;
+
+    // The next record; false after the last. Called without the GIL.
+    bool Read(std::string& name, CString& seq);
+
+private:
+    struct Record {
+        std::string name;
+        CString seq;
+    };
+    // Reads the next batch with the GIL held.
+    void Fill();
+
+    pybind11::object m_iterator;
+    const unsigned char* m_letters;
+    std::deque<Record> m_batch;
+    bool m_end = false;
+};
+
+// Appends the letters of text (length bytes) to seq as described above;
+// record names the record in messages.
+void AppendLetters(const char* text, size_t length, const unsigned char* letters, const std::string& record,
+                   CString& seq);
+
+#endif

@@ -1,0 +1,88 @@
+"""Shared fixtures of the Python package's tests: the Ferolith binary, the
+example matrices, a FASTA file of several records with modules, and the
+command line's result files turned into text the package's results are
+held against."""
+
+import gzip
+import os
+import random
+import subprocess
+from pathlib import Path
+
+import pytest
+
+ROOT = Path(__file__).resolve().parents[2]
+EVE_FASTA = ROOT / "examples/eve/eve_upstream2000_dm3.fa"
+EVE_PWM = ROOT / "examples/eve/eve_bcd_hb_kr_gt.jaspar2024.pwm"
+JASPAR = ROOT / "examples/jaspar2024/JASPAR2024_CORE_insects_non-redundant_pfms_transfac.txt"
+EVE_IDS = ["MA0212.1", "MA0049.1", "MA0452.3", "MA0447.1"]
+
+
+def binary():
+    path = os.environ.get("FEROLITH")
+    if not path:
+        pytest.fail("FEROLITH names no binary: run these tests through ctest")
+    return path
+
+
+def eve_sequence():
+    return "".join(line.strip() for line in EVE_FASTA.read_text().splitlines()[1:])
+
+
+def records():
+    """Records with several modules: the eve record under names with and
+    without a genome region, its enhancer planted into random sequence (on
+    either strand, in lower case, beside Ns), and records without any."""
+    rng = random.Random(20)
+    eve = eve_sequence()
+    enhancer = eve[700:1000]
+    comp = str.maketrans("ACGTacgt", "TGCAtgca")
+
+    def noise(n):
+        return "".join(rng.choice("ACGT") for _ in range(n))
+
+    out = [("NM_078946 chr2R:5864825-5866824", eve), ("eve_plain", eve.upper())]
+    out.append(("planted chr3L:1001-4600(-)", noise(900) + enhancer.translate(comp)[::-1] + noise(700)
+                + enhancer.lower() + noise(1400)))
+    out.append(("short", "ACGT"))
+    out.append(("with_n", noise(300) + "N" * 50 + enhancer + "n" * 20 + noise(400)))
+    out.append(("empty", ""))
+    out.append(("random", noise(3000)))
+    out.append(("two chr2R:100-3399", enhancer + noise(1200) + enhancer + noise(1200) + enhancer))
+    return out
+
+
+def write_fasta(path, recs, width=60):
+    opener = gzip.open if str(path).endswith(".gz") else open
+    with opener(path, "wt") as f:
+        for name, seq in recs:
+            f.write(">" + name + "\n")
+            for i in range(0, len(seq), width):
+                f.write(seq[i:i + width] + "\n")
+
+
+def run_cli(tmp, fasta, args, prefix="cli"):
+    """Runs the binary in tmp; returns its result files' text by name."""
+    cmd = [binary(), "-i", str(fasta), "-o", prefix, "--quiet"] + args
+    subprocess.run(cmd, cwd=tmp, check=True, stdout=subprocess.DEVNULL)
+    return {p.name[len(prefix) + 1:]: p.read_text() for p in Path(tmp).glob(prefix + "_*")}
+
+
+@pytest.fixture(scope="session")
+def eve_motifs():
+    import ferolith
+    return ferolith.read_motifs(JASPAR, ids=EVE_IDS)
+
+
+@pytest.fixture(scope="session")
+def cli_eve(tmp_path_factory):
+    """The records as a FASTA file and the binary's results on them."""
+    tmp = tmp_path_factory.mktemp("cli")
+    fasta = tmp / "records.fa"
+    write_fasta(fasta, records())
+    files = run_cli(tmp, fasta, ["--motifs", str(JASPAR), "--motif-ids", ",".join(EVE_IDS), "-x", "0.005",
+                                 "--threads", "1", "--bed", "m.bed", "--sites-bed", "s.bed", "--gff", "m.gff"])
+    files["m.bed"] = (tmp / "m.bed").read_text()
+    files["s.bed"] = (tmp / "s.bed").read_text()
+    files["m.gff"] = (tmp / "m.gff").read_text()
+    return tmp, fasta, files

@@ -1,0 +1,158 @@
+"""The package's modules, sites and tracks are the command line's, for every
+kind of input and any number of threads."""
+
+import gzip
+import pickle
+import shutil
+
+import pytest
+
+import ferolith
+from conftest import EVE_PWM, records, write_fasta
+
+
+def module_file(result, echo):
+    """The module file the command line writes for result (echo: its first lines)."""
+    lines = [">%s\t[%d,%d]\t%.6f\t%s\n" % (m.record, m.start, m.end, m.score, m.sites_text) for m in result.modules]
+    return echo + "".join(lines) + "\n# modules = %d\n" % result.windows
+
+
+def site_file(result, k):
+    """The command line's site file of matrix k (1..K)."""
+    text = "\n\nmotif %d\n\n" % k
+    n = 0
+    for m in result.modules:
+        for s in m.sites:
+            if s.motif == k:
+                n += 1
+                text += ">%s\t%s\t%d\t%.6f\n%s\n" % (m.record, "f" if s.strand == "+" else "r", s.start,
+                                                     s.probability, s.sequence)
+    return text + "\n # of sites for motif %d = %d\n" % (k, n)
+
+
+def same_as_cli(result, files):
+    echo_end = files["module.txt"].index("\n\n", 2) + 2
+    assert module_file(result, files["module.txt"][:echo_end]) == files["module.txt"]
+    for k in range(1, 5):
+        assert site_file(result, k) == files["motif%d.txt" % k]
+
+
+def inputs(kind, fasta, tmp):
+    if kind == "path":
+        return fasta
+    if kind == "str path":
+        return str(fasta)
+    if kind == "gzip path":
+        gz = tmp / "records.fa.gz"
+        with open(fasta, "rb") as src, gzip.open(gz, "wb") as dst:
+            shutil.copyfileobj(src, dst)
+        return gz
+    if kind == "dict":
+        return dict(records())
+    if kind == "generator":
+        return ((name, seq) for name, seq in records())
+    if kind == "bytes list":
+        return [(name, seq.encode()) for name, seq in records()]
+    raise AssertionError(kind)
+
+
+@pytest.mark.parametrize("threads", [1, 3])
+@pytest.mark.parametrize("kind", ["path", "str path", "gzip path", "dict", "generator", "bytes list"])
+def test_modules_and_sites_are_the_command_lines(cli_eve, eve_motifs, tmp_path, kind, threads):
+    _, fasta, files = cli_eve
+    result = ferolith.scan(inputs(kind, fasta, tmp_path), eve_motifs, x=0.005, threads=threads)
+    assert result.records_scanned == len(records())
+    assert len({m.record for m in result.modules}) >= 4  # the fixture holds modules in several records
+    same_as_cli(result, files)
+
+
+def test_tracks_are_the_command_lines_bytes(cli_eve, eve_motifs, tmp_path):
+    _, fasta, files = cli_eve
+    result = ferolith.scan(fasta, eve_motifs, x=0.005, threads=2)
+    result.write_bed(tmp_path / "m.bed")
+    result.write_bed(str(tmp_path / "s.bed"), sites=True)
+    result.write_gff(tmp_path / "m.gff")
+    for name in ("m.bed", "s.bed", "m.gff"):
+        assert (tmp_path / name).read_text() == files[name], name
+
+
+def test_genome_coordinates_follow_the_record_name(cli_eve, eve_motifs):
+    _, fasta, files = cli_eve
+    modules = ferolith.scan(fasta, eve_motifs, x=0.005).modules
+    bed = [line.split("\t") for line in files["m.bed"].splitlines()]
+    sites_bed = [line.split("\t") for line in files["s.bed"].splitlines()]
+    assert len(bed) == len(modules)
+    sites = [(m, s) for m in modules for s in m.sites]
+    assert len(sites_bed) == len(sites)
+    for m, line in zip(modules, bed):
+        if m.chrom is None:  # no region in the name: the BED line is in record coordinates
+            assert (line[1], line[2]) == (str(m.start), str(m.end))
+        else:
+            assert (m.chrom, str(m.chrom_start), str(m.chrom_end)) == (line[0], line[1], line[2])
+    for (m, s), line in zip(sites, sites_bed):
+        if m.chrom is not None:
+            assert (str(s.chrom_start), str(s.chrom_end), s.chrom_strand) == (line[1], line[2], line[5])
+        else:
+            assert s.chrom_start is None and (str(s.start), str(s.end), s.strand) == (line[1], line[2], line[5])
+    assert any(m.chrom == "chr3L" for m in modules)  # a reversed region
+
+
+OPTION_CASES = [
+    (["-r", "0", "-L", "150", "-x", "0.01", "--ambiguous-as-n"],
+     dict(L=150, x=0.01, both_strands=False, ambiguous_as_n=True)),
+    (["-x", "0.005", "--mask-lowercase"], dict(x=0.005, mask_lowercase=True)),
+]
+
+
+@pytest.mark.parametrize("kind", ["path", "dict"])
+@pytest.mark.parametrize("cli_options, keywords", OPTION_CASES)
+def test_options_reach_the_scan(tmp_path, kind, cli_options, keywords):
+    """Forward strand only, another L and x, ambiguous letters as N, and
+    soft-masked bases as N: the binary's result with the same options,
+    which differs from the result without them."""
+    from conftest import run_cli
+    recs = [(n, s.replace("A", "R", 3)) for n, s in records()]
+    fasta = tmp_path / "r.fa"
+    write_fasta(fasta, recs)
+    files = run_cli(tmp_path, fasta, ["-M", str(EVE_PWM), "-K", "4"] + cli_options)
+    plain = run_cli(tmp_path, fasta, ["-M", str(EVE_PWM), "-K", "4"], prefix="plain")
+    assert files["module.txt"].split("\n\n", 2)[2] != plain["module.txt"].split("\n\n", 2)[2]
+    motifs = ferolith.read_motifs(EVE_PWM)
+    result = ferolith.scan(fasta if kind == "path" else dict(recs), motifs, **keywords)
+    assert result.modules
+    same_as_cli(result, files)
+
+
+def test_motifs_from_counts_scan_as_read(eve_motifs, cli_eve):
+    numpy = pytest.importorskip("numpy")
+    _, fasta, files = cli_eve
+    made = [ferolith.Motif.from_counts(numpy.array(m.rows), m.id, m.name) for m in eve_motifs[:2]]
+    made += [ferolith.Motif.from_counts([list(r) for r in m.rows], m.id, m.name) for m in eve_motifs[2:]]
+    assert [(m.id, m.name, m.width, m.rows) for m in made] == [(m.id, m.name, m.width, m.rows) for m in eve_motifs]
+    assert made == eve_motifs and made[0] != made[1]
+    assert pickle.loads(pickle.dumps(made)) == made  # for multiprocessing
+    same_as_cli(ferolith.scan(fasta, made, x=0.005), files)
+
+
+def test_read_motifs_keeps_the_order_of_ids():
+    from conftest import JASPAR
+    motifs = ferolith.read_motifs(str(JASPAR), ids=["gt", "MA0212.1"], format="transfac")
+    assert [(m.id, m.name, m.width) for m in motifs] == [("MA0447.1", "gt", 10), ("MA0212.1", "bcd", 6)]
+    pwm = ferolith.read_motifs(EVE_PWM)
+    assert [m.width for m in pwm] == [6, 10, 9, 10]
+    assert len(ferolith.read_motifs(JASPAR)) == 286
+
+
+def test_tables(cli_eve, eve_motifs):
+    pytest.importorskip("pandas")
+    _, fasta, _ = cli_eve
+    result = ferolith.scan(fasta, eve_motifs, x=0.005)
+    modules = result.to_dataframe()
+    sites = result.sites_dataframe()
+    assert list(modules["record"]) == [m.record for m in result.modules]
+    assert list(modules["score"]) == [m.score for m in result.modules]
+    assert len(sites) == sum(len(m.sites) for m in result.modules)
+    first = result.modules[0].sites[0]
+    row = sites.iloc[0]
+    assert (row["module"], row["motif"], row["motif_id"], row["strand"], row["start"], row["probability"]) == (
+        0, first.motif, first.motif_id, first.strand, first.start, first.probability)
