@@ -29,6 +29,11 @@ _ferolith_options=(
     --mark:file
     --svg-max:word
     --shard:word
+    --table:file
+    --summary:file
+    --max-evalue:word
+    --seed:word
+    --search-space:word
     --overwrite
 )
 _ferolith_formats="jaspar meme transfac homer cluster-buster ferolith"

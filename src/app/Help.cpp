@@ -45,6 +45,13 @@ const HelpLine kHelp[] = {
     {"--svg FILE", "a picture of the records with modules"},
     {"--mark BEDFILE", "known regions to draw in the picture"},
     {"--svg-max N", "at most N records in the picture, the best first (default 20)"},
+    {"Which modules matter ('-' writes to standard output):", nullptr},
+    {"--table FILE", "the modules as a tab-separated table with E-, p- and q-values and genome coordinates"},
+    {"--summary FILE", "one tab-separated line a record: length, modules, the best module and its E-value"},
+    {"--max-evalue E", "only modules with E-value <= E in the table, tracks and picture (the result files keep all)"},
+    {"--seed N", "the seed of the simulated background behind the E-values (default 1)"},
+    {"--search-space BASES", "the bases E-values count over (default: the bases the run scans; give a sharded "
+                             "run the whole input's)"},
     {"Running:", nullptr},
     {"--threads N", "scan with N threads (default: the cores this process may use)"},
     {"--shard I/N", "scan only the records of shard I of N (balanced by bases)"},

@@ -1,6 +1,7 @@
 #include "app/LongOptions.h"
 
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,28 @@ void SetMotifIds(RunOptions& options, const std::string& value) {
     options.motifIds = value;
 }
 
+// A number that is finite and at least 0, or an error naming the option.
+double NonNegativeNumber(const std::string& option, const std::string& value) {
+    char* end = nullptr;
+    errno = 0;
+    double v = strtod(value.c_str(), &end);
+    if (value.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(v) || v < 0)
+        throw std::runtime_error(option + " must be a number of 0 or more, such as 1 or 0.01, not '" + value + "'");
+    return v;
+}
+
+// A whole number from low to high of the 64-bit range, or an error.
+unsigned long long Count(const std::string& option, const std::string& value, unsigned long long low,
+                         unsigned long long high) {
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = strtoull(value.c_str(), &end, 10);
+    if (value.empty() || value[0] == '-' || value[0] == '+' || *end != '\0' || errno != 0 || v < low || v > high)
+        throw std::runtime_error(option + " must be a whole number from " + std::to_string(low) + " to " +
+                                 std::to_string(high) + ", not '" + value + "'");
+    return v;
+}
+
 struct LongOption {
     const char* name;
     bool takesValue;
@@ -60,6 +83,14 @@ const LongOption kOptions[] = {
     {"mark", true, [](RunOptions& p, const std::string& v) { p.mark = v; }},
     {"svg-max", true, [](RunOptions& p, const std::string& v) { p.svgMax = WholeNumber("--svg-max", v, 1, 100000); }},
     {"shard", true, ParseShard},
+    {"table", true, [](RunOptions& p, const std::string& v) { p.table = v; }},
+    {"summary", true, [](RunOptions& p, const std::string& v) { p.summary = v; }},
+    {"max-evalue", true, [](RunOptions& p, const std::string& v) { p.maxEvalue = NonNegativeNumber("--max-evalue", v); }},
+    {"seed", true, [](RunOptions& p, const std::string& v) { p.seed = Count("--seed", v, 0, 18446744073709551615ULL); }},
+    {"search-space", true,
+     [](RunOptions& p, const std::string& v) {
+         p.searchSpace = static_cast<double>(Count("--search-space", v, 1, 1000000000000000ULL));
+     }},
     {"overwrite", false, [](RunOptions& p, const std::string&) { p.overwrite = true; }},
 };
 

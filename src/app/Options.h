@@ -39,6 +39,11 @@ struct RunOptions {
     std::string mark;                   // --mark BEDFILE
     int svgMax = 20;                    // --svg-max N
     int shard = 0, shardCount = 0;      // --shard I/N; 0/0: every record
+    std::string table;                  // --table FILE
+    std::string summary;                // --summary FILE
+    double maxEvalue = -1;              // --max-evalue E; below 0: every module
+    unsigned long long seed = 1;        // --seed N
+    double searchSpace = 0;             // --search-space BASES; 0: the bases the run scans
     bool overwrite = false;             // --overwrite: replace the result files instead of appending
 };
 

@@ -23,6 +23,8 @@
 #include "output/BedWriter.h"
 #include "output/Gff3Writer.h"
 #include "output/ResultFiles.h"
+#include "output/SummaryWriter.h"
+#include "output/TableWriter.h"
 #include "picture/SvgWriter.h"
 #include "run/Progress.h"
 #include "run/RecordPipeline.h"
@@ -31,6 +33,7 @@
 #include "motifs/MotifFormat.h"
 #include "motifs/MotifSelection.h"
 #include "scanner/ScanModel.h"
+#include "significance/ModuleSignificance.h"
 
 namespace {
 
@@ -64,7 +67,8 @@ std::vector<MotifMatrix> ReadMatrices(const RunOptions& options) {
 
 // The files a run writes whole: tracks, picture and what comes after them.
 std::vector<RunFile> WholeOutputs(const RunOptions& options) {
-    return {{"--bed", options.bed}, {"--sites-bed", options.sitesBed}, {"--gff", options.gff}, {"--svg", options.svg}};
+    return {{"--bed", options.bed},     {"--sites-bed", options.sitesBed}, {"--gff", options.gff},
+            {"--svg", options.svg},     {"--table", options.table},         {"--summary", options.summary}};
 }
 
 // The files a run reads.
@@ -112,16 +116,42 @@ RunSummary Run(const RunOptions& options) {
     reader.SetAmbiguousAsN(options.ambiguousAsN);
     reader.SetMaskLowercase(options.maskLowercase);
 
+    PipelineOptions pipeline;
+    int cores = UsableCores();
+    pipeline.threads = options.threads > 0 ? options.threads : cores;
+    pipeline.helpers = std::min(pipeline.threads, cores) - 1;
+
+    // The module table, the summary, the module tracks and the picture carry
+    // E-values; the sites track only needs them to apply --max-evalue.
+    std::unique_ptr<ModuleSignificance> significance;
+    const bool filterSites = !options.sitesBed.empty() && options.maxEvalue >= 0;
+    if (!options.table.empty() || !options.summary.empty() || !options.bed.empty() || !options.gff.empty() ||
+        !options.svg.empty() || filterSites) {
+        SignificanceSettings settings;
+        settings.seed = options.seed;
+        settings.threads = pipeline.threads;
+        settings.searchSpace = options.searchSpace;
+        significance = std::make_unique<ModuleSignificance>(model, settings);
+    }
+    SignificanceView view;
+    view.values = significance.get();
+    view.maxEvalue = options.maxEvalue;
+
     std::vector<std::unique_ptr<ResultWriter>> writers;
     auto resultFiles = std::make_unique<ResultFiles>(options.outputPrefix, options.overwrite);
     const std::string moduleFile = resultFiles->ModuleFileName();
     writers.push_back(std::move(resultFiles));
-    if (!options.bed.empty()) writers.push_back(std::make_unique<BedWriter>(BedWriter::Kind::Modules, options.bed));
+    if (!options.bed.empty())
+        writers.push_back(std::make_unique<BedWriter>(BedWriter::Kind::Modules, options.bed, view));
     if (!options.sitesBed.empty())
-        writers.push_back(std::make_unique<BedWriter>(BedWriter::Kind::Sites, options.sitesBed));
-    if (!options.gff.empty()) writers.push_back(std::make_unique<Gff3Writer>(options.gff));
+        writers.push_back(std::make_unique<BedWriter>(BedWriter::Kind::Sites, options.sitesBed,
+                                                      filterSites ? view : SignificanceView()));
+    if (!options.gff.empty()) writers.push_back(std::make_unique<Gff3Writer>(options.gff, view));
     if (!options.svg.empty())
-        writers.push_back(std::make_unique<SvgWriter>(options.svg, static_cast<size_t>(options.svgMax), options.mark));
+        writers.push_back(
+            std::make_unique<SvgWriter>(options.svg, static_cast<size_t>(options.svgMax), options.mark, view));
+    if (!options.table.empty()) writers.push_back(std::make_unique<TableWriter>(options.table, view));
+    if (!options.summary.empty()) writers.push_back(std::make_unique<SummaryWriter>(options.summary, view));
     // Every output written whole goes in place at the end, together, or not at all.
     OutputBatch batch;
     for (auto& w : writers) w->BeginRun(run);
@@ -130,10 +160,6 @@ RunSummary Run(const RunOptions& options) {
     long long fileSize = stat(seqFile.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : 0;
     Progress progress(!options.quiet && isatty(STDERR_FILENO), fileSize);
 
-    PipelineOptions pipeline;
-    int cores = UsableCores();
-    pipeline.threads = options.threads > 0 ? options.threads : cores;
-    pipeline.helpers = std::min(pipeline.threads, cores) - 1;
     pipeline.basesScanned = &progress.BasesScanned();
     size_t index = 0;
     auto read = [&](std::string& name, CString& seq) {
@@ -147,6 +173,7 @@ RunSummary Run(const RunOptions& options) {
     RunSummary summary;
     summary.matrices = model.K();
     auto write = [&](const RecordResult& result) {
+        if (significance) significance->AddRecord(result);
         for (auto& w : writers) w->Record(result);
         summary.records++;
         summary.bases += result.length;
@@ -157,6 +184,7 @@ RunSummary Run(const RunOptions& options) {
     progress.Clear();
     writers[0]->EndRun();  // the result files: the totals
     try {
+        if (significance) significance->Finish();
         for (size_t w = 1; w < writers.size(); w++) writers[w]->EndRun();
         batch.Commit();
     } catch (const std::exception& e) {

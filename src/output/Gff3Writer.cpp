@@ -41,13 +41,15 @@ std::string GffAttributeValue(const std::string& value) { return Escape(value, K
 
 std::string GffSeqId(const std::string& seqid) { return Escape(seqid, KeepInSeqId); }
 
-Gff3Writer::Gff3Writer(const std::string& path) : m_path(path) {}
+Gff3Writer::Gff3Writer(const std::string& path, SignificanceView significance)
+    : m_path(path), m_significance(significance) {}
 
 void Gff3Writer::BeginRun(const RunInfo& run) {
     m_run = run;
     m_modules = 0;
     m_regions.clear();
     m_regionIndex.clear();
+    m_pending.clear();
     m_spoolFailed = false;
     m_out = std::make_unique<AtomicOutput>(m_path, "--gff");
     m_features.reset(tmpfile());
@@ -81,7 +83,7 @@ void Gff3Writer::Record(const RecordResult& record) {
     GenomeCoords coords = GenomeCoords::FromRecord(record.name, record.length);
     const std::string seqid = GffSeqId(coords.Chrom());
     GenomeInterval span = coords.Map(0, record.length);
-    AddRegion(seqid, span.start + 1, span.end);
+    if (!m_significance.Present()) AddRegion(seqid, span.start + 1, span.end);
     // A record without a name (no header line, or a bare '>') gets no
     // record attribute: GFF3 has no empty values.
     std::string recordName = record.name;
@@ -91,12 +93,14 @@ void Gff3Writer::Record(const RecordResult& record) {
     std::string lines;
     char buf[256];
     for (const ModuleResult& module : record.modules) {
-        const std::string id = ModuleName(++m_modules);
+        const long long number = m_modules++;
+        const std::string id = ModuleName(number + 1);
         const std::string score = Fixed6(module.score);
         GenomeInterval g = ModuleInterval(coords, module);
         snprintf(buf, sizeof buf, "\tFerolith\tregulatory_region\t%lld\t%lld\t", g.start + 1, g.end);
-        lines += seqid + buf + score + "\t.\t.\tID=" + id + ";Name=" + id + ";score=" + score + recordAttr +
-                 ";sites=" + GffAttributeValue(SiteString(module)) + "\n";
+        const std::string moduleLine = seqid + buf + score + "\t.\t.\tID=" + id + ";Name=" + id + ";score=" + score +
+                                       recordAttr + ";sites=" + GffAttributeValue(SiteString(module));
+        std::string siteLines;
         int n = 0;
         for (const SiteResult& site : module.sites) {
             GenomeInterval s = SiteInterval(coords, site);
@@ -109,17 +113,30 @@ void Gff3Writer::Record(const RecordResult& record) {
                 attrs += ";motif_id=" + GffAttributeValue(m_run.motifIds[site.motif]);
             attrs += ";probability=" + probability;
             snprintf(buf, sizeof buf, "\tFerolith\tTF_binding_site\t%lld\t%lld\t", s.start + 1, s.end);
-            lines += seqid + buf + probability + "\t" + coords.Strand(site.strand) + "\t.\t" + attrs + "\n";
+            siteLines += seqid + buf + probability + "\t" + coords.Strand(site.strand) + "\t.\t" + attrs + "\n";
         }
+        if (m_significance.Present())
+            m_pending.push_back({number, seqid, span.start + 1, span.end, moduleLine, std::move(siteLines)});
+        else
+            lines += moduleLine + "\n" + siteLines;
     }
     Spool(lines);
 }
 
 void Gff3Writer::EndRun() {
     if (!m_out) return;
+    std::string modules;
+    for (const Pending& p : m_pending) {
+        const size_t i = static_cast<size_t>(p.number);
+        if (!m_significance.Passes(i)) continue;
+        AddRegion(p.seqid, p.first, p.last);
+        const ModuleSignificanceValues& v = m_significance.Module(i);
+        modules += p.moduleLine + ";evalue=" + v.eText + ";qvalue=" + v.qText + "\n" + p.siteLines;
+    }
     m_out->Write("##gff-version 3\n");
     for (const SequenceRegion& r : m_regions)
         m_out->Printf("##sequence-region %s %lld %lld\n", r.seqid.c_str(), r.first, r.last);
+    m_out->Write(modules);
     if (m_features) {
         FILE* f = m_features.get();
         errno = 0;

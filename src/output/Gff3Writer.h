@@ -9,7 +9,11 @@
 // (1 to its length). As those spans are known only at the end, the
 // features wait in an unnamed temporary file (removed by the system however
 // the run ends) and the file is written whole at the end of a successful
-// run (to standard output for "-").
+// run (to standard output for "-"). With the run's significance
+// (SignificanceView) each module gains evalue= and qvalue= attributes
+// ("%.3g"), only the modules that pass --max-evalue are written (and only
+// their sequences get ##sequence-region lines), and the lines wait in
+// memory instead.
 #ifndef FEROLITH_OUTPUT_GFF3WRITER_H
 #define FEROLITH_OUTPUT_GFF3WRITER_H
 
@@ -21,11 +25,12 @@
 
 #include "io/AtomicOutput.h"
 #include "output/ResultWriter.h"
+#include "output/SignificanceView.h"
 
 class Gff3Writer : public ResultWriter {
 public:
     // path: the target file, or "-" for standard output.
-    explicit Gff3Writer(const std::string& path);
+    explicit Gff3Writer(const std::string& path, SignificanceView significance = SignificanceView());
 
     void BeginRun(const RunInfo& run) override;
     void Record(const RecordResult& record) override;
@@ -53,6 +58,15 @@ private:
     std::vector<SequenceRegion> m_regions;  // in the order first seen
     std::unordered_map<std::string, size_t> m_regionIndex;
     long long m_modules = 0;  // modules written so far in the run
+    SignificanceView m_significance;
+    struct Pending {
+        long long number;        // the module's number in the run, from 0
+        std::string seqid;
+        long long first, last;   // the record's span, for ##sequence-region
+        std::string moduleLine;  // without its line end
+        std::string siteLines;
+    };
+    std::vector<Pending> m_pending;
 };
 
 // GFF3's escaping: an attribute value with tab, newline, other control

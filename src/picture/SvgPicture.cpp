@@ -151,7 +151,7 @@ struct Axis {
 };
 
 // The label of a module box: its score.
-std::string ModuleLabelText(const PictureModule& m) { return svg::Score(m.score); }
+std::string ModuleLabelText(const PictureModule& m) { return m.label.empty() ? svg::Score(m.score) : m.label; }
 
 struct ModuleLabel {
     double x;  // the label's centre

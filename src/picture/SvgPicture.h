@@ -25,6 +25,7 @@ struct PictureModule {
     long long start = 0;  // record positions, end exclusive
     long long end = 0;
     double score = 0;
+    std::string label;  // the label text; empty: the score
     std::vector<PictureSite> sites;
 };
 

@@ -17,8 +17,8 @@ bool Better(const PictureRecord& a, const PictureRecord& b) {
 
 }  // namespace
 
-SvgWriter::SvgWriter(std::string path, size_t maxRecords, std::string markPath)
-    : m_path(std::move(path)), m_maxRecords(maxRecords), m_markPath(std::move(markPath)) {
+SvgWriter::SvgWriter(std::string path, size_t maxRecords, std::string markPath, SignificanceView significance)
+    : m_path(std::move(path)), m_maxRecords(maxRecords), m_markPath(std::move(markPath)), m_significance(significance) {
     if (m_maxRecords < 1) throw std::runtime_error("--svg-max must be at least 1");
 }
 
@@ -32,12 +32,16 @@ void SvgWriter::BeginRun(const RunInfo& run) {
     m_run.motifNames = run.motifNames;
     m_run.markFile = m_markPath;
     m_kept.clear();
+    m_modules = 0;
+    m_firstModule.clear();
 }
 
 void SvgWriter::Record(const RecordResult& record) {
     m_run.records++;
     long long withSites = static_cast<long long>(record.modules.size());
     if (record.windows > withSites) m_run.windowsWithoutSites += record.windows - withSites;
+    const long long first = m_modules;
+    m_modules += withSites;
     if (record.modules.empty()) return;
     m_run.recordsWithModules++;
 
@@ -80,9 +84,11 @@ void SvgWriter::Record(const RecordResult& record) {
 
     if (m_kept.size() == m_maxRecords) {
         std::pop_heap(m_kept.begin(), m_kept.end(), Better);
+        m_firstModule.erase(m_kept.back().index);
         m_kept.pop_back();
         m_run.leftOut++;
     }
+    m_firstModule[record.index] = first;
     m_kept.push_back(std::move(kept));
     std::push_heap(m_kept.begin(), m_kept.end(), Better);
 }
@@ -90,6 +96,28 @@ void SvgWriter::Record(const RecordResult& record) {
 void SvgWriter::EndRun() {
     if (!m_out) throw std::logic_error("SvgWriter::EndRun without BeginRun");
     std::sort_heap(m_kept.begin(), m_kept.end(), Better);
+    if (m_significance.Present()) {
+        // Labels from the E-values; modules above --max-evalue left out,
+        // and records left without modules.
+        std::vector<PictureRecord> kept;
+        for (PictureRecord& rec : m_kept) {
+            long long number = m_firstModule[rec.index];
+            std::vector<PictureModule> modules;
+            for (PictureModule& m : rec.modules) {
+                const size_t i = static_cast<size_t>(number++);
+                if (!m_significance.Passes(i)) continue;
+                m.label = "E=" + m_significance.Module(i).eText;
+                modules.push_back(std::move(m));
+            }
+            if (modules.empty()) {
+                m_run.recordsWithModules--;
+                continue;
+            }
+            rec.modules = std::move(modules);
+            kept.push_back(std::move(rec));
+        }
+        m_kept = std::move(kept);
+    }
     m_out->Write(DrawPicture(m_run, m_kept, m_markPath.empty() ? nullptr : &m_marks));
     m_out->Commit();
     m_out.reset();

@@ -3,10 +3,13 @@
 // the records it may draw (the maxRecords with the best module scores, and of
 // them only modules and sites) and counts the others; known regions for the
 // band under each record come from a BED file (--mark), read before the scan.
+// With the run's significance (SignificanceView) modules are labelled with
+// their E-value, and only those that pass --max-evalue are drawn.
 #ifndef FEROLITH_PICTURE_SVGWRITER_H
 #define FEROLITH_PICTURE_SVGWRITER_H
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "io/AtomicOutput.h"
 #include "picture/MarkRegions.h"
 #include "output/ResultWriter.h"
+#include "output/SignificanceView.h"
 #include "picture/SvgPicture.h"
 
 class SvgWriter : public ResultWriter {
@@ -23,7 +27,8 @@ public:
     // path: the picture's file, or "-" for standard output (--svg);
     // maxRecords: the most records drawn, at least 1 (--svg-max);
     // markPath: a BED file of known regions, or empty (--mark).
-    SvgWriter(std::string path, size_t maxRecords = kDefaultMaxRecords, std::string markPath = "");
+    SvgWriter(std::string path, size_t maxRecords = kDefaultMaxRecords, std::string markPath = "",
+              SignificanceView significance = SignificanceView());
 
     // Opens the output (its temporary file) and reads the known regions;
     // throws when either fails.
@@ -41,6 +46,9 @@ private:
     MarkRegions m_marks;
     PictureRun m_run;
     std::vector<PictureRecord> m_kept;  // a heap whose top is the worst kept record
+    SignificanceView m_significance;
+    long long m_modules = 0;                     // modules of the records so far
+    std::map<size_t, long long> m_firstModule;   // record index: its first module's number
 };
 
 #endif

@@ -32,6 +32,9 @@ struct RecordResult {
     long long length = 0;               // number of bases
     int windows = 0;                    // module windows chosen, also those without a site
     std::vector<ModuleResult> modules;  // in increasing order of start
+    // The record's background model: base shares of A, C, G, T (0-3) and
+    // the probability that base b follows base a (4 + 4a + b).
+    double background[20] = {};
 };
 
 // The module's site string as the module file writes it, for example

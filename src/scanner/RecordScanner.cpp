@@ -52,6 +52,7 @@ RecordResult RecordScanner::ScanRecord(size_t index, std::string name, CString&&
         return result;
     }
     const Background background = EstimateBackground(letters.m_pBuf, n);
+    for (int j = 0; j < 20; j++) result.background[j] = background.probabilities[j];
     const RecordView record{letters, n, background};
     const RecordRows rows(m_model, record);
     ModuleChoices choices = [&] {

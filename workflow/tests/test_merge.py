@@ -319,7 +319,8 @@ class AgainstFerolith(Folder):
         motifs = os.path.join(EXAMPLES, "eve_bcd_hb_kr_gt.jaspar2024.pwm")
         r = subprocess.run([FEROLITH, "-i", fasta, "--motifs", motifs, "-K", str(self.K), "-L", "200",
                             "-x", "0.005", "-o", prefix, "--bed", prefix + ".bed",
-                            "--sites-bed", prefix + ".sites.bed", "--gff", prefix + ".gff3"] + list(options),
+                            "--sites-bed", prefix + ".sites.bed", "--gff", prefix + ".gff3",
+                            "--table", prefix + ".table.tsv"] + list(options),
                            capture_output=True, text=True)
         self.assertEqual(r.returncode, 0, r.stderr)
 
@@ -331,20 +332,27 @@ class AgainstFerolith(Folder):
     def check(self, fasta_name):
         fasta = self.path(fasta_name)
         whole = self.path("whole")
-        self.ferolith(whole, fasta)
+        self.ferolith(whole, fasta, "--summary", whole + ".summary.tsv")
+        # The shards count their E-values over the whole file's bases, as
+        # the workflow has them do; the whole run counts them by itself.
+        with open(whole + ".summary.tsv") as f:
+            bases = sum(int(line.split("\t")[1]) for line in list(f)[1:])
+        space = ["--search-space", str(bases)] if bases > 0 else []
         shards = [self.path("s%d" % i) for i in range(1, self.N + 1)]
         for i, prefix in enumerate(shards, 1):
-            self.ferolith(prefix, fasta, "--shard", "%d/%d" % (i, self.N))
+            self.ferolith(prefix, fasta, "--shard", "%d/%d" % (i, self.N), *space)
         merged = self.path("merged")
         r = run(MERGE, "results", "-K", str(self.K), "-o", merged, *shards)
         self.assertEqual(r.returncode, 0, r.stderr)
-        for suffix, kind in ((".bed", ["bed", "--name-column", "4"]), (".sites.bed", ["bed", "--name-column", "8"]),
-                             (".gff3", ["gff"])):
+        for suffix, kind in ((".bed", ["bed", "--name-column", "4", "--evalue-column", "9"]),
+                             (".sites.bed", ["bed", "--name-column", "8"]), (".gff3", ["gff"]),
+                             (".table.tsv", ["table"])):
             r = run(MERGE, *kind, "-o", merged + suffix, *(p + suffix for p in shards))
             self.assertEqual(r.returncode, 0, r.stderr)
         # Identical but for the command line on line 4 of the module file;
         # the tracks, in shard order, are identical before any sorting.
-        names = ["_module.txt"] + ["_motif%d.txt" % k for k in range(1, self.K + 1)] + [".bed", ".sites.bed", ".gff3"]
+        names = ["_module.txt"] + ["_motif%d.txt" % k for k in range(1, self.K + 1)] + [
+            ".bed", ".sites.bed", ".gff3", ".table.tsv"]
         for suffix in names:
             with open(whole + suffix) as a, open(merged + suffix) as b:
                 expected, got = a.read().split("\n"), b.read().split("\n")
