@@ -43,8 +43,14 @@ class Module:
     background; sites_text: the module file's site string, e.g.
     ``-1(796)+2(887)``; sites: the Site values in order of position;
     chrom, chrom_start, chrom_end: the window on the genome when the
-    record name gives the region, else None; e_value, q_value: the
-    significance when the scan computes it, else None.
+    record name gives the region, else None; e_value, q_value,
+    p_value: the significance when the scan computes it (the default),
+    else None: the E-value is the expected number of modules at least as
+    good in background-only DNA of the record's composition over the
+    search space, the q-value the false discovery rate at which the
+    module is called, the p-value the chance that L bases of such
+    background hold a module at least as good; number: the module's
+    number in the scan, from 1, as the tracks name it (module_N).
     """
 
     record: str
@@ -58,6 +64,8 @@ class Module:
     chrom_end: Optional[int] = None
     e_value: Optional[float] = None
     q_value: Optional[float] = None
+    p_value: Optional[float] = None
+    number: Optional[int] = None
 
 
 def _pandas():
@@ -70,7 +78,7 @@ def _pandas():
 
 
 _MODULE_COLUMNS = ["record", "start", "end", "score", "sites", "chrom", "chrom_start", "chrom_end",
-                   "e_value", "q_value"]
+                   "e_value", "q_value", "p_value", "module"]
 _SITE_COLUMNS = ["module", "record", "motif", "motif_id", "motif_name", "strand", "start", "end",
                  "probability", "sequence", "chrom", "chrom_start", "chrom_end", "chrom_strand"]
 
@@ -82,8 +90,11 @@ class ScanResult:
     modules in each by position); motifs: the matrices scanned with;
     records_scanned: the number of records read; windows: the module
     windows the segmentation chose (also those without a site, which are
-    not modules). Tables: to_dataframe(), sites_dataframe(). Tracks:
-    write_bed(), write_gff(), the command line's bytes.
+    not modules). Tables: to_dataframe(), sites_dataframe(). Files:
+    write_bed(), write_gff(), write_table(), the command line's bytes.
+    With max_evalue, modules, the tables and the files hold only the
+    modules with E-value at most it, as the command line's table and
+    tracks do.
     """
 
     def __init__(self, raw, motifs):
@@ -97,7 +108,8 @@ class ScanResult:
         if self._modules is None:
             self._modules = [
                 Module(record=m[0], start=m[1], end=m[2], score=m[3], sites_text=m[4], chrom=m[5],
-                       chrom_start=m[6], chrom_end=m[7], sites=[Site(*s) for s in m[8]])
+                       chrom_start=m[6], chrom_end=m[7], sites=[Site(*s) for s in m[8]], number=m[9],
+                       e_value=m[10], q_value=m[11], p_value=m[12])
                 for m in self._raw._modules()
             ]
         return self._modules
@@ -125,12 +137,13 @@ class ScanResult:
         """The modules as a pandas DataFrame, one row a module, in input order.
 
         Columns: record, start, end, score, sites (the site string),
-        chrom, chrom_start, chrom_end, e_value, q_value. Raises ImportError
-        naming pandas when it is not installed.
+        chrom, chrom_start, chrom_end, e_value, q_value, p_value (None
+        when scanned with significance=False), module (module_N of the
+        tracks). Raises ImportError naming pandas when it is not installed.
         """
         pandas = _pandas()
         rows = [(m.record, m.start, m.end, m.score, m.sites_text, m.chrom, m.chrom_start, m.chrom_end,
-                 m.e_value, m.q_value) for m in self.modules]
+                 m.e_value, m.q_value, m.p_value, "module_%d" % m.number) for m in self.modules]
         return pandas.DataFrame.from_records(rows, columns=_MODULE_COLUMNS)
 
     def sites_dataframe(self):
@@ -147,9 +160,16 @@ class ScanResult:
                 for i, m in enumerate(self.modules) for s in m.sites]
         return pandas.DataFrame.from_records(rows, columns=_SITE_COLUMNS)
 
+    @property
+    def search_space(self):
+        """The bases the E-values refer to (search_space, or every base scanned); None without significance."""
+        return self._raw.search_space
+
     def write_bed(self, path, sites=False):
         """Write the modules (sites=True: the sites) as BED, the bytes of --bed (--sites-bed).
 
+        The module lines carry the E- and q-value as two more columns
+        (BED6+4) unless scanned with significance=False.
         path: str or os.PathLike; the file is written whole or not at all.
         Raises OSError when it can't be written.
         """
@@ -158,7 +178,22 @@ class ScanResult:
     def write_gff(self, path):
         """Write the modules and their sites as GFF3, the bytes of --gff.
 
+        Modules carry evalue= and qvalue= unless scanned with
+        significance=False.
         path: str or os.PathLike; the file is written whole or not at all.
         Raises OSError when it can't be written.
         """
         self._raw.write_gff(os.fspath(path))
+
+    def write_table(self, path):
+        """Write the modules as a tab-separated table, the bytes of --table.
+
+        One header line, then one line a module: record, start, end,
+        score, e_value, q_value, sites, site_names, chrom, chrom_start,
+        chrom_end, p_value, module; it loads with
+        ``pandas.read_csv(path, sep="\\t")``. The E-, q- and p-value
+        fields are empty when scanned with significance=False. path: str
+        or os.PathLike, "-" for standard output; the file is written whole
+        or not at all. Raises OSError when it can't be written.
+        """
+        self._raw.write_table(os.fspath(path))

@@ -79,8 +79,31 @@ def _whole(name, value):
     return value
 
 
+_SEED_MAX = 2**64 - 1
+_SEARCH_SPACE_MAX = 10**15
+
+
+def _count(name, value, low, high):
+    """A whole number from low to high, with the command line's message."""
+    value = _whole(name, value)
+    if not low <= value <= high:
+        raise ValueError("%s must be a whole number from %d to %d, not '%d'" % (name, low, high, value))
+    return value
+
+
+def _max_evalue(value):
+    import math
+    try:
+        v = float(value)
+    except (TypeError, ValueError):
+        raise TypeError("max_evalue must be a number, not " + type(value).__name__) from None
+    if isinstance(value, bool) or not math.isfinite(v) or v < 0:
+        raise ValueError("max_evalue must be a number of 0 or more, such as 1 or 0.01, not '%s'" % (value,))
+    return v
+
+
 def scan(sequences, motifs, L=200, x=0.0005, both_strands=True, threads=0, ambiguous_as_n=False,
-         mask_lowercase=False):
+         mask_lowercase=False, significance=True, seed=1, search_space=None, max_evalue=None):
     """Find the cis-regulatory modules in sequences.
 
     The command line's scan, with the same results: a module-model forward
@@ -114,12 +137,31 @@ def scan(sequences, motifs, L=200, x=0.0005, both_strands=True, threads=0, ambig
     mask_lowercase : bool, default False
         Read every lower-case (soft-masked) letter as N, as if the
         sequence held N there (--mask-lowercase).
+    significance : bool, default True
+        Compute every module's E-, p- and q-value (Module.e_value,
+        p_value, q_value), as the command line does whenever it writes a
+        table, track or picture: background-only DNA of each record's
+        composition is simulated and scanned with the same model. False
+        skips that work; the values are then None and the tracks are the
+        command line's without E-values (BED6+2, GFF3 without evalue=).
+    seed : int, default 1
+        The seed of the simulated background (--seed), 0 to 2**64 - 1.
+        The values do not depend on threads.
+    search_space : int, optional
+        The bases the E-values refer to (--search-space), 1 to 10**15.
+        Default None: every base of this scan. Give the whole genome's size
+        when scanning it in parts.
+    max_evalue : float, optional
+        Keep only the modules with E-value at most this (--max-evalue) in
+        ``modules``, the tables and the tracks. Default None: every module.
+        Needs significance=True.
 
     Returns
     -------
     ScanResult
         Its ``modules`` in input order; ``to_dataframe()``,
-        ``sites_dataframe()``, ``write_bed()``, ``write_gff()``.
+        ``sites_dataframe()``, ``write_bed()``, ``write_gff()``,
+        ``write_table()``.
 
     Raises
     ------
@@ -146,6 +188,12 @@ def scan(sequences, motifs, L=200, x=0.0005, both_strands=True, threads=0, ambig
         raise ValueError("L = %d is too large: at most %d" % (L, 2**31 - 1))
     L = max(L, -1)
     threads = min(max(threads, -1), 1025)
+    seed = _count("seed", seed, 0, _SEED_MAX)
+    search_space = 0 if search_space is None else _count("search_space", search_space, 1, _SEARCH_SPACE_MAX)
+    max_evalue = -1.0 if max_evalue is None else _max_evalue(max_evalue)
+    if max_evalue >= 0 and not significance:
+        raise ValueError("max_evalue needs the E-values: leave significance=True")
     raw = _ferolith._scan(_records(sequences), motif_list, L, x, bool(both_strands), threads,
-                          bool(ambiguous_as_n), bool(mask_lowercase))
+                          bool(ambiguous_as_n), bool(mask_lowercase), bool(significance), seed,
+                          float(search_space), max_evalue)
     return ScanResult(raw, motif_list)

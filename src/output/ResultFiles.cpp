@@ -61,9 +61,9 @@ void AppendWhole(const std::string& name, const std::string& text) {
 
 }  // namespace
 
-std::string ResultFiles::ModuleFileName() const { return m_strOutFile + "_module.txt"; }
+std::string ResultFiles::ModuleFileName() const { return m_prefix + "_module.txt"; }
 
-std::string ResultFiles::MotifFileName(int k) const { return m_strOutFile + "_motif" + std::to_string(k) + ".txt"; }
+std::string ResultFiles::MotifFileName(int k) const { return m_prefix + "_motif" + std::to_string(k) + ".txt"; }
 
 std::vector<std::string> ResultFiles::FileNames(const std::string& prefix, int motifs) {
     std::vector<std::string> names{prefix + "_module.txt"};
@@ -72,18 +72,18 @@ std::vector<std::string> ResultFiles::FileNames(const std::string& prefix, int m
 }
 
 void ResultFiles::BeginRun(const RunInfo& run) {
-    m_strCmdLine = run.cmdLine;
-    m_nModuleLen = run.moduleLen;
-    m_nMotifNum = static_cast<int>(run.motifNames.size());
-    m_bFirstSeq = 1;
-    m_nModuleNum = 0;
-    m_pSiteNum.assign(m_nMotifNum, 0);
+    m_cmdLine = run.cmdLine;
+    m_moduleLen = run.moduleLen;
+    m_motifCount = static_cast<int>(run.motifNames.size());
+    m_firstRecord = 1;
+    m_moduleCount = 0;
+    m_siteCounts.assign(m_motifCount, 0);
     m_files.clear();
     if (!m_overwrite) {
         CheckResultFiles();
         return;
     }
-    for (const std::string& name : FileNames(m_strOutFile, m_nMotifNum))
+    for (const std::string& name : FileNames(m_prefix, m_motifCount))
         m_files.push_back(std::make_unique<AtomicOutput>(name, "--overwrite"));
 }
 
@@ -95,25 +95,25 @@ void ResultFiles::Put(int k, const std::string& text) {
 }
 
 void ResultFiles::Record(const RecordResult& record) {
-    m_nModuleNum += record.windows;
+    m_moduleCount += record.windows;
     for (const ModuleResult& m : record.modules)
-        for (const SiteResult& site : m.sites) m_pSiteNum[site.motif]++;
+        for (const SiteResult& site : m.sites) m_siteCounts[site.motif]++;
     OutputModules(record);
     OutputMotifs(record);
-    m_bFirstSeq = 0;
+    m_firstRecord = 0;
 }
 
 void ResultFiles::CheckResultFiles() const {
-    for (const std::string& name : FileNames(m_strOutFile, m_nMotifNum)) CheckAppendTarget(name);
+    for (const std::string& name : FileNames(m_prefix, m_motifCount)) CheckAppendTarget(name);
 }
 
 void ResultFiles::OutputModules(const RecordResult& record) {
-    if (!m_bFirstSeq && record.modules.empty()) return;  // nothing to append
+    if (!m_firstRecord && record.modules.empty()) return;  // nothing to append
     std::string text;
-    if (m_bFirstSeq) text += m_strCmdLine;
+    if (m_firstRecord) text += m_cmdLine;
     for (const ModuleResult& m : record.modules) {
         text += record.name;
-        text += Format("\t[%d,%d]\t%.6lf\t", m.start, m.start + m_nModuleLen, m.score);
+        text += Format("\t[%d,%d]\t%.6lf\t", m.start, m.start + m_moduleLen, m.score);
         text += SiteString(m);
         text += "\n";
     }
@@ -123,13 +123,13 @@ void ResultFiles::OutputModules(const RecordResult& record) {
 void ResultFiles::OutputMotifs(const RecordResult& record) {
     // Each matrix's sites in order of position: the modules are in order
     // and do not overlap.
-    for (int k = 1; k <= m_nMotifNum; k++) {
+    for (int k = 1; k <= m_motifCount; k++) {
         bool any = false;
         for (const ModuleResult& m : record.modules)
             for (const SiteResult& site : m.sites) any = any || site.motif == k - 1;
-        if (!m_bFirstSeq && !any) continue;
+        if (!m_firstRecord && !any) continue;
         std::string text;
-        if (m_bFirstSeq) text += Format("\n\nmotif %d\n\n", k);
+        if (m_firstRecord) text += Format("\n\nmotif %d\n\n", k);
         for (const ModuleResult& m : record.modules) {
             for (const SiteResult& site : m.sites) {
                 if (site.motif != k - 1) continue;
@@ -145,7 +145,7 @@ void ResultFiles::OutputMotifs(const RecordResult& record) {
 }
 
 void ResultFiles::WriteSummary() {
-    Put(0, Format("\n# modules = %d\n", m_nModuleNum));
-    for (int k = 1; k <= m_nMotifNum; k++) Put(k, Format("\n # of sites for motif %d = %d\n", k, m_pSiteNum[k - 1]));
+    Put(0, Format("\n# modules = %d\n", m_moduleCount));
+    for (int k = 1; k <= m_motifCount; k++) Put(k, Format("\n # of sites for motif %d = %d\n", k, m_siteCounts[k - 1]));
     for (auto& file : m_files) file->Commit();  // into the run's batch
 }

@@ -23,7 +23,7 @@
 class ResultFiles : public ResultWriter {
 public:
     explicit ResultFiles(const std::string& prefix, bool overwrite = false)
-        : m_strOutFile(prefix), m_overwrite(overwrite) {}
+        : m_prefix(prefix), m_overwrite(overwrite) {}
 
     void BeginRun(const RunInfo& run) override;
     void Record(const RecordResult& record) override;
@@ -46,14 +46,14 @@ private:
     // or not at all.
     void Put(int k, const std::string& text);
 
-    std::string m_strOutFile;   // the prefix
+    std::string m_prefix;            // the prefix of the file names
     bool m_overwrite;
-    std::string m_strCmdLine;   // the echo
-    int m_nModuleLen = 0;
-    int m_nMotifNum = 0;
-    int m_bFirstSeq = 1;        // the next record is the run's first
-    int m_nModuleNum = 0;       // module windows of the run
-    std::vector<int> m_pSiteNum;  // sites of each matrix in the run
+    std::string m_cmdLine;           // the echo
+    int m_moduleLen = 0;
+    int m_motifCount = 0;
+    int m_firstRecord = 1;           // the next record is the run's first
+    int m_moduleCount = 0;           // module windows of the run
+    std::vector<int> m_siteCounts;   // sites of each matrix in the run
     std::vector<std::unique_ptr<AtomicOutput>> m_files;  // with overwrite: module file, then site files
 };
 

@@ -1,7 +1,8 @@
 // The scan's result for Python: its modules and sites as plain tuples
-// (the package makes them Module and Site values), and the track writers
-// of the command line (BED of modules or sites, GFF3) over the result,
-// which give the command line's bytes.
+// (the package makes them Module and Site values), and the writers of the
+// command line (BED of modules or sites, GFF3, the module table) over the
+// result, with its significance as the command line hands it to them, so
+// they give the command line's bytes.
 #include <pybind11/pybind11.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "output/BedWriter.h"
 #include "output/GenomeCoords.h"
 #include "output/Gff3Writer.h"
+#include "output/TableWriter.h"
 #include "output/TrackFields.h"
 #include "python/Bindings.h"
 #include "python/ScanResult.h"
@@ -44,13 +46,27 @@ py::tuple SiteTuple(const RunInfo& run, const GenomeCoords& coords, const SiteRe
 }
 
 // Module: (record, start, end, score, sites_text, chrom, chrom_start,
-// chrom_end, sites); chrom.. None when the record name gives no region.
+// chrom_end, sites, number, e_value, q_value, p_value); chrom.. None when
+// the record name gives no region, the values None without significance;
+// number: the module's number in the run from 1 (module_N of the tracks).
+// Only the modules that pass max_evalue, as in the table and the tracks.
 py::list ModuleTuples(const ScanResult& result) {
     py::list out;
+    const SignificanceView view = result.View();
+    size_t number = 0;
     for (const RecordResult& record : result.records) {
         GenomeCoords coords = GenomeCoords::FromRecord(record.name, record.length);
         std::string name = RecordName(record.name);
         for (const ModuleResult& module : record.modules) {
+            const size_t i = number++;
+            if (!view.Passes(i)) continue;
+            py::object e = py::none(), q = py::none(), p = py::none();
+            if (view.Present()) {
+                const ModuleSignificanceValues& v = view.Module(i);
+                e = py::float_(v.e);
+                q = py::float_(v.q);
+                p = py::float_(v.p);
+            }
             py::object chrom = py::none(), gStart = py::none(), gEnd = py::none();
             if (coords.FromRange()) {
                 GenomeInterval g = ModuleInterval(coords, module);
@@ -61,7 +77,7 @@ py::list ModuleTuples(const ScanResult& result) {
             py::list sites;
             for (const SiteResult& site : module.sites) sites.append(SiteTuple(result.run, coords, site));
             out.append(py::make_tuple(name, module.start, module.start + module.length, module.score, SiteString(module),
-                                      chrom, gStart, gEnd, sites));
+                                      chrom, gStart, gEnd, sites, i + 1, e, q, p));
         }
     }
     return out;
@@ -87,15 +103,32 @@ void RegisterResults(py::module_& m) {
         .def(
             "write_bed",
             [](const ScanResult& r, const std::string& path, bool sites) {
-                BedWriter writer(sites ? BedWriter::Kind::Sites : BedWriter::Kind::Modules, path);
+                // As the command line: the sites track sees the significance
+                // only to apply --max-evalue.
+                SignificanceView view = r.View();
+                if (sites && view.maxEvalue < 0) view = SignificanceView();
+                BedWriter writer(sites ? BedWriter::Kind::Sites : BedWriter::Kind::Modules, path, view);
                 WriteWith(r, writer);
             },
             py::arg("path"), py::arg("sites") = false, "The modules (or sites) as BED, as --bed (--sites-bed).")
         .def(
             "write_gff",
             [](const ScanResult& r, const std::string& path) {
-                Gff3Writer writer(path);
+                Gff3Writer writer(path, r.View());
                 WriteWith(r, writer);
             },
-            py::arg("path"), "The modules and their sites as GFF3, as --gff.");
+            py::arg("path"), "The modules and their sites as GFF3, as --gff.")
+        .def_property_readonly("has_significance", [](const ScanResult& r) { return r.significance != nullptr; })
+        .def_property_readonly("search_space",
+                               [](const ScanResult& r) -> py::object {
+                                   if (!r.significance) return py::none();
+                                   return py::float_(r.significance->SearchSpace());
+                               })
+        .def(
+            "write_table",
+            [](const ScanResult& r, const std::string& path) {
+                TableWriter writer(path, r.View());
+                WriteWith(r, writer);
+            },
+            py::arg("path"), "The modules as the tab-separated table of --table.");
 }

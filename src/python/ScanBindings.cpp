@@ -1,7 +1,10 @@
 // The scan for Python: checks the parameters as the command line does,
 // builds the read-only scan model, and runs the record pipeline on a FASTA
 // file or a Python iterable of records, with the GIL released and Ctrl-C
-// watched (WatchedRun). Results are collected in input order.
+// watched (WatchedRun). Results are collected in input order; with
+// significance, every record's result also goes to the run's
+// ModuleSignificance, in input order as the command line hands it over,
+// and its E-, p- and q-values are computed once the last record is in.
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 #include <sched.h>
@@ -22,6 +25,7 @@
 #include "python/WatchedRun.h"
 #include "run/RecordPipeline.h"
 #include "scanner/ScanModel.h"
+#include "significance/ModuleSignificance.h"
 
 namespace py = pybind11;
 
@@ -57,12 +61,16 @@ void CheckParameters(const std::vector<MotifMatrix>& motifs, int L, double x, in
 }
 
 // sequences: a FASTA path (str) or a Python iterator of (name, sequence).
+// seed, searchSpace (0: the bases scanned) and maxEvalue (below 0: none)
+// as --seed, --search-space and --max-evalue; the package checks them.
 ScanResult Scan(const py::object& sequences, const std::vector<MotifMatrix>& motifs, int L, double x,
-                bool bothStrands, int threads, bool ambiguousAsN, bool maskLowercase) {
+                bool bothStrands, int threads, bool ambiguousAsN, bool maskLowercase, bool significance,
+                unsigned long long seed, double searchSpace, double maxEvalue) {
     CheckParameters(motifs, L, x, threads);
-    ScanModel model(motifs, L, x, bothStrands ? 1 : 0);
-
     ScanResult result;
+    result.model = std::make_shared<const ScanModel>(motifs, L, x, bothStrands ? 1 : 0);
+    const ScanModel& model = *result.model;
+
     result.run.moduleLen = L;
     result.run.bothStrands = bothStrands;
     for (int k = 0; k < model.K(); k++) {
@@ -78,6 +86,15 @@ ScanResult Scan(const py::object& sequences, const std::vector<MotifMatrix>& mot
     // batches in flight, and a quarter of a megabase is scanned in well
     // under a second.
     options.batchBases = 1 << 18;
+
+    if (significance) {
+        SignificanceSettings settings;
+        settings.seed = seed;
+        settings.threads = options.threads;
+        settings.searchSpace = searchSpace;
+        result.significance = std::make_unique<ModuleSignificance>(model, settings);
+        result.maxEvalue = maxEvalue;
+    }
 
     std::unique_ptr<FastaReader> fasta;
     std::unique_ptr<PythonRecords> records;
@@ -95,11 +112,13 @@ ScanResult Scan(const py::object& sequences, const std::vector<MotifMatrix>& mot
             return fasta ? fasta->ReadRecord(name, seq) : records->Read(name, seq);
         };
         auto write = [&](const RecordResult& record) {
+            if (result.significance) result.significance->AddRecord(record);
             result.recordsScanned++;
             result.windows += record.windows;
             if (!record.modules.empty()) result.records.push_back(record);
         };
         ModuleScan(model, options, read, write);
+        if (result.significance) result.significance->Finish();
     });
     return result;
 }
@@ -109,5 +128,6 @@ ScanResult Scan(const py::object& sequences, const std::vector<MotifMatrix>& mot
 void RegisterScan(py::module_& m) {
     m.def("_scan", &Scan, py::arg("sequences"), py::arg("motifs"), py::arg("L"), py::arg("x"),
           py::arg("both_strands"), py::arg("threads"), py::arg("ambiguous_as_n"), py::arg("mask_lowercase"),
+          py::arg("significance"), py::arg("seed"), py::arg("search_space"), py::arg("max_evalue"),
           "The module scan (see ferolith.scan).");
 }

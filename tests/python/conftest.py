@@ -81,8 +81,8 @@ def cli_eve(tmp_path_factory):
     fasta = tmp / "records.fa"
     write_fasta(fasta, records())
     files = run_cli(tmp, fasta, ["--motifs", str(JASPAR), "--motif-ids", ",".join(EVE_IDS), "-x", "0.005",
-                                 "--threads", "1", "--bed", "m.bed", "--sites-bed", "s.bed", "--gff", "m.gff"])
-    files["m.bed"] = (tmp / "m.bed").read_text()
-    files["s.bed"] = (tmp / "s.bed").read_text()
-    files["m.gff"] = (tmp / "m.gff").read_text()
+                                 "--threads", "1", "--bed", "m.bed", "--sites-bed", "s.bed", "--gff", "m.gff",
+                                 "--table", "m.tsv"])
+    for name in ("m.bed", "s.bed", "m.gff", "m.tsv"):
+        files[name] = (tmp / name).read_text()
     return tmp, fasta, files

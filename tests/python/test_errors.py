@@ -101,6 +101,28 @@ def test_bad_parameters_and_records(kwargs, error, message):
         ferolith.scan(**args)
 
 
+@pytest.mark.parametrize("keyword, value, option", [
+    ("seed", -1, "--seed"),
+    ("seed", 2**64, "--seed"),
+    ("search_space", 0, "--search-space"),
+    ("search_space", 10**15 + 1, "--search-space"),
+    ("max_evalue", -0.5, "--max-evalue"),
+    ("max_evalue", float("inf"), "--max-evalue"),
+])
+def test_bad_significance_parameters_have_the_command_lines_message(tmp_path, keyword, value, option):
+    with pytest.raises(ValueError) as e:
+        ferolith.scan({"r": "ACGT"}, [ferolith.Motif.from_counts(COUNTS, "m")], **{keyword: value})
+    cli = cli_message(tmp_path, ["-i", "x.fa", "-M", str(EVE_PWM), "-K", "4", option, str(value)])
+    assert str(e.value) == cli.replace(option, keyword, 1)
+
+
+def test_max_evalue_needs_significance():
+    with pytest.raises(ValueError, match="significance"):
+        ferolith.scan({"r": "ACGT"}, [ferolith.Motif.from_counts(COUNTS, "m")], significance=False, max_evalue=1)
+    with pytest.raises(TypeError):
+        ferolith.scan({"r": "ACGT"}, [ferolith.Motif.from_counts(COUNTS, "m")], seed=1.5)
+
+
 @pytest.mark.parametrize("threads", [1, 2])
 def test_an_error_in_the_callers_generator_comes_through(eve_motifs, threads):
     def records():

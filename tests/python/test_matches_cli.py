@@ -67,20 +67,78 @@ def test_modules_and_sites_are_the_command_lines(cli_eve, eve_motifs, tmp_path, 
     same_as_cli(result, files)
 
 
-def test_tracks_are_the_command_lines_bytes(cli_eve, eve_motifs, tmp_path):
-    _, fasta, files = cli_eve
-    result = ferolith.scan(fasta, eve_motifs, x=0.005, threads=2)
+def write_files(result, tmp_path):
     result.write_bed(tmp_path / "m.bed")
     result.write_bed(str(tmp_path / "s.bed"), sites=True)
     result.write_gff(tmp_path / "m.gff")
-    # The command line's module tracks also carry E- and q-values (BED
-    # columns 9 and 10, GFF3 evalue= and qvalue=), which the module's
-    # tracks do not compute: those are left out of the comparison.
-    cli = dict(files)
-    cli["m.bed"] = "".join("\t".join(l.split("\t")[:8]) + "\n" for l in files["m.bed"].splitlines())
-    cli["m.gff"] = re.sub(r";evalue=[^;\n]*;qvalue=[^;\n]*", "", files["m.gff"])
-    for name in ("m.bed", "s.bed", "m.gff"):
-        assert (tmp_path / name).read_text() == cli[name], name
+    result.write_table(tmp_path / "m.tsv")
+    return {name: (tmp_path / name).read_text() for name in ("m.bed", "s.bed", "m.gff", "m.tsv")}
+
+
+def table_rows(text):
+    lines = text.splitlines()
+    header = lines[0].split("\t")
+    return [dict(zip(header, line.split("\t"))) for line in lines[1:]]
+
+
+@pytest.mark.parametrize("threads", [1, 3])
+@pytest.mark.parametrize("kind", ["path", "generator"])
+def test_significance_and_files_are_the_command_lines(cli_eve, eve_motifs, tmp_path, kind, threads):
+    """E-, q- and p-values of every module, and the BED, GFF3 and table
+    bytes, for a path and a stream, with one thread and several."""
+    _, fasta, files = cli_eve
+    result = ferolith.scan(inputs(kind, fasta, tmp_path), eve_motifs, x=0.005, threads=threads)
+    assert write_files(result, tmp_path) == {name: files[name] for name in ("m.bed", "s.bed", "m.gff", "m.tsv")}
+    rows = table_rows(files["m.tsv"])
+    assert len(rows) == len(result.modules)
+    for m, row in zip(result.modules, rows):
+        assert ("%.3g" % m.e_value, "%.3g" % m.q_value, "%.3g" % m.p_value) == (
+            row["e_value"], row["q_value"], row["p_value"])
+        assert ("module_%d" % m.number, m.record.split()[0], str(m.start)) == (row["module"], row["record"],
+                                                                             row["start"])
+    assert result.search_space == sum(len(seq) for _, seq in records())
+
+
+def test_max_evalue_seed_and_search_space_reach_the_significance(cli_eve, eve_motifs, tmp_path):
+    """--max-evalue keeps the modules the command line keeps in its table
+    and tracks (and the same module numbers); another seed and search
+    space give the command line's other E-values."""
+    from conftest import run_cli, JASPAR, EVE_IDS
+    _, fasta, files = cli_eve
+    every = ferolith.scan(fasta, eve_motifs, x=0.005, seed=7, search_space=1000000)
+    default = ferolith.scan(fasta, eve_motifs, x=0.005)
+    assert [m.e_value for m in every.modules] != [m.e_value for m in default.modules]
+    all_e = sorted(m.e_value for m in every.modules)
+    cut = all_e[len(all_e) // 2]  # keeps about half
+    args = ["--motifs", str(JASPAR), "--motif-ids", ",".join(EVE_IDS), "-x", "0.005", "--threads", "2",
+            "--seed", "7", "--search-space", "1000000", "--max-evalue", str(cut)]
+    cli = run_cli(tmp_path, fasta, args + ["--bed", "m.bed", "--sites-bed", "s.bed", "--gff", "m.gff",
+                                           "--table", "m.tsv"])
+    cli_files = {name: (tmp_path / name).read_text() for name in ("m.bed", "s.bed", "m.gff", "m.tsv")}
+    assert cli and cli_files["m.tsv"] != files["m.tsv"]
+    out = tmp_path / "py"
+    out.mkdir()
+    result = ferolith.scan(fasta, eve_motifs, x=0.005, seed=7, search_space=1000000, max_evalue=cut)
+    assert write_files(result, out) == cli_files
+    kept = table_rows(cli_files["m.tsv"])
+    assert 0 < len(result.modules) == len(kept) < len(all_e)
+    assert result.modules == [m for m in every.modules if m.e_value <= cut]
+    assert all(m.e_value <= cut for m in result.modules)
+    assert ["module_%d" % m.number for m in result.modules] == [r["module"] for r in kept]
+    assert result.search_space == 1000000
+
+
+def test_without_significance_the_tracks_carry_no_evalues(cli_eve, eve_motifs, tmp_path):
+    _, fasta, files = cli_eve
+    result = ferolith.scan(fasta, eve_motifs, x=0.005, significance=False)
+    assert all(m.e_value is None and m.q_value is None for m in result.modules)
+    assert result.search_space is None
+    got = write_files(result, tmp_path)
+    # The command line's module tracks without their E- and q-values.
+    assert got["m.bed"] == "".join("\t".join(l.split("\t")[:8]) + "\n" for l in files["m.bed"].splitlines())
+    assert got["m.gff"] == re.sub(r";evalue=[^;\n]*;qvalue=[^;\n]*", "", files["m.gff"])
+    assert got["s.bed"] == files["s.bed"]
+    assert [r["e_value"] for r in table_rows(got["m.tsv"])] == [""] * len(result.modules)
 
 
 def test_genome_coordinates_follow_the_record_name(cli_eve, eve_motifs):
@@ -158,6 +216,9 @@ def test_tables(cli_eve, eve_motifs):
     sites = result.sites_dataframe()
     assert list(modules["record"]) == [m.record for m in result.modules]
     assert list(modules["score"]) == [m.score for m in result.modules]
+    assert list(modules["e_value"]) == [m.e_value for m in result.modules]
+    assert list(modules["q_value"]) == [m.q_value for m in result.modules]
+    assert modules["e_value"].notna().all()
     assert len(sites) == sum(len(m.sites) for m in result.modules)
     first = result.modules[0].sites[0]
     row = sites.iloc[0]
