@@ -130,9 +130,14 @@ double DrawHeader(const PictureRun& run, size_t drawn, std::string& out) {
     y += 22;
     x = kLeft;
     out += Rect(x, y - 10, 26, 12, " fill=\"#cccccc\" fill-opacity=\"0.55\" stroke=\"#777777\" stroke-width=\"0.8\"");
-    std::string key = "module window, labelled with its score; sites above the axis lie on the record's forward "
+    std::string key = std::string("module window, labelled with its ") +
+                      (run.labelsAreEValues ? "E-value" : "score") + "; sites above the axis lie on the record's forward "
                       "strand, below it on its reverse strand";
-    out += Text(x + 32, y, fs, svg::Shorten(key, svg::CharsThatFit(kRight - x - 32, fs)));
+    const std::vector<std::string> keyLines = Wrap(key, kRight - x - 32, fs);
+    for (size_t i = 0; i < keyLines.size(); i++) {
+        if (i > 0) y += 14;
+        out += Text(x + 32, y, fs, keyLines[i]);
+    }
     if (!run.markFile.empty()) {
         y += 20;
         out += Rect(x, y - 9, 26, 9, " fill=\"#4d4d4d\"");

@@ -48,6 +48,7 @@ struct PictureRun {
     bool bothStrands = true;
     std::vector<std::string> motifNames;  // one per matrix
     std::string markFile;                 // empty without known regions
+    bool labelsAreEValues = false;        // modules labelled E=..., not with their score
 };
 
 // The whole SVG document; records in the order to draw them. marks may be

@@ -31,6 +31,7 @@ void SvgWriter::BeginRun(const RunInfo& run) {
     m_run.bothStrands = run.bothStrands;
     m_run.motifNames = run.motifNames;
     m_run.markFile = m_markPath;
+    m_run.labelsAreEValues = m_significance.Present();
     m_kept.clear();
     m_modules = 0;
     m_firstModule.clear();
