@@ -89,14 +89,7 @@ RunSummary Run(const RunOptions& options) {
     ScanModel model(matrices, options.moduleLength, options.moduleRate, options.bothStrands);
     matrices.clear();
 
-    RunInfo run;
-    run.cmdLine = options.commandLine;
-    run.moduleLen = options.moduleLength;
-    run.bothStrands = options.bothStrands;
-    for (int k = 0; k < model.K(); k++) {
-        run.motifIds.push_back(model.motifId[k]);
-        run.motifNames.push_back(model.motifName[k].empty() ? std::to_string(k + 1) : model.motifName[k]);
-    }
+    const RunInfo run = DescribeRun(model, options.commandLine);
 
     std::string seqFile = options.sequenceFile;
     RecordSelection selection(seqFile, options.shard, options.shardCount);

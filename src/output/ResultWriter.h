@@ -9,9 +9,11 @@
 #define FEROLITH_OUTPUT_RESULTWRITER_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scanner/RecordResult.h"
+#include "scanner/ScanModel.h"
 
 // What every writer may need to know of the run.
 struct RunInfo {
@@ -21,6 +23,19 @@ struct RunInfo {
     std::vector<std::string> motifIds;    // K entries; empty strings when unknown
     std::vector<std::string> motifNames;  // K entries; the matrix number "1".."K" when the file gives no name
 };
+
+// The run as the model describes it, with the command-line echo.
+inline RunInfo DescribeRun(const ScanModel& model, std::string cmdLine) {
+    RunInfo run;
+    run.cmdLine = std::move(cmdLine);
+    run.moduleLen = model.moduleLen;
+    run.bothStrands = model.bothStrands != 0;
+    for (int k = 0; k < model.K(); k++) {
+        run.motifIds.push_back(model.motifId[k]);
+        run.motifNames.push_back(model.motifName[k].empty() ? std::to_string(k + 1) : model.motifName[k]);
+    }
+    return run;
+}
 
 class ResultWriter {
 public:

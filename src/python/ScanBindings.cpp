@@ -58,12 +58,7 @@ ScanResult Scan(const py::object& sequences, const std::vector<MotifMatrix>& mot
     result.model = std::make_shared<const ScanModel>(motifs, L, x, bothStrands ? 1 : 0);
     const ScanModel& model = *result.model;
 
-    result.run.moduleLen = L;
-    result.run.bothStrands = bothStrands;
-    for (int k = 0; k < model.K(); k++) {
-        result.run.motifIds.push_back(model.motifId[k]);
-        result.run.motifNames.push_back(model.motifName[k].empty() ? std::to_string(k + 1) : model.motifName[k]);
-    }
+    result.run = DescribeRun(model, "");
 
     PipelineOptions options;
     SetThreadCount(options, threads);
