@@ -19,7 +19,7 @@
 #include "io/AtomicOutput.h"
 #include "io/FileClashes.h"
 
-namespace {
+namespace atomic_output_test {
 
 namespace fs = std::filesystem;
 using testutil::ReadFile;
@@ -235,4 +235,4 @@ TEST(AtomicOutput, OutputsThatAreInputsOrResultFilesAreRefused) {
     }
 }
 
-}  // namespace
+}  // namespace atomic_output_test

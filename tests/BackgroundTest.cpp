@@ -12,7 +12,7 @@
 #include "TestUtil.h"
 #include "base/Nucleotide.h"
 
-namespace {
+namespace background_test {
 
 // Entry index of the transition from base a to base b.
 int Pair(char a, char b) { return 4 + 4 * BaseCode(a) + BaseCode(b); }
@@ -87,4 +87,4 @@ TEST(Background, EmptySequence) {
     EXPECT_TRUE(scanner.ScoreTable().empty());
 }
 
-}  // namespace
+}  // namespace background_test

@@ -8,7 +8,7 @@
 
 #include "base/CString.h"
 
-namespace {
+namespace c_string_test {
 
 CString Str(const char* text) {
     CString s;
@@ -223,4 +223,4 @@ TEST(CString, Equality) {
     EXPECT_EQ(Str("A") == CString(), 0);
 }
 
-}  // namespace
+}  // namespace c_string_test

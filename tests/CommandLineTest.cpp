@@ -15,7 +15,7 @@
 #include "app/ProgramVersion.h"
 #include "TestUtil.h"
 
-namespace {
+namespace command_line_test {
 
 namespace fs = std::filesystem;
 using Words = std::vector<std::string>;
@@ -210,4 +210,4 @@ TEST_F(CommandLine, HowANumberWasReadComesBeforeARefusal) {
     EXPECT_EQ(quiet.err, "");
 }
 
-}  // namespace
+}  // namespace command_line_test

@@ -22,7 +22,7 @@
 #include "RunBinary.h"
 #include "TestUtil.h"
 
-namespace {
+namespace end_to_end_test {
 
 namespace fs = std::filesystem;
 
@@ -585,4 +585,4 @@ const FastaCase kShortRecords[] = {
 INSTANTIATE_TEST_SUITE_P(EndToEnd, RecordWithoutModule, ::testing::ValuesIn(kShortRecords),
                          [](const ::testing::TestParamInfo<FastaCase>& info) { return info.param.name; });
 
-}  // namespace
+}  // namespace end_to_end_test

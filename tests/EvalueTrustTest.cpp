@@ -18,7 +18,7 @@
 #include "SignificanceFixture.h"
 #include "TestUtil.h"
 
-namespace {
+namespace evalue_trust_test {
 
 namespace fs = std::filesystem;
 using testutil::Significance;
@@ -191,4 +191,4 @@ TEST_F(Significance, ATerminalSeesTheEValuePhase) {
     EXPECT_EQ(r.err, "");
 }
 
-}  // namespace
+}  // namespace evalue_trust_test

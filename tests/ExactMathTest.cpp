@@ -17,7 +17,7 @@
 #include "TestUtil.h"
 #include "fastmath/ExactMath.h"
 
-namespace {
+namespace exact_math_test {
 
 std::uint64_t Bits(double x) {
     std::uint64_t u;
@@ -57,8 +57,6 @@ void ExpectSameInStretches(const Function& f, const std::vector<double>& x) {
                                                          << y[i] << ", the library " << f.library(x[i]);
         }
 }
-
-}  // namespace
 
 TEST(ExactMath, RunsTheVectorRoutinesOnAMachineWithAvx2AndFma) {
     __builtin_cpu_init();
@@ -166,3 +164,5 @@ TEST(ExactMath, RunGivesTheSameFilesWithTheLibrarysCallsForEveryThreadCount) {
         }
     }
 }
+
+}  // namespace exact_math_test

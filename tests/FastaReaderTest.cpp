@@ -22,7 +22,7 @@
 #include "TestUtil.h"
 #include "io/FastaReader.h"
 
-namespace {
+namespace fasta_reader_test {
 
 using testutil::Gzip;
 
@@ -564,4 +564,4 @@ TEST(FastaReader, RecordLettersCountTheFilesCase) {
     EXPECT_EQ(tallies, (std::vector<std::vector<long long>>{{0, 0, 0}, {13, 4, 1}, {4, 0, 0}}));
 }
 
-}  // namespace
+}  // namespace fasta_reader_test

@@ -28,7 +28,7 @@
 #include "TestUtil.h"
 #include "io/FastaReader.h"
 
-namespace {
+namespace fault_test {
 
 namespace fs = std::filesystem;
 
@@ -585,4 +585,4 @@ TEST_F(Fault, MaskLowercaseScansAsTheRecordWithN) {
     EXPECT_EQ(run("upper.fa", "upper-masked", true), plain) << "no lower case, nothing masked";
 }
 
-}  // namespace
+}  // namespace fault_test

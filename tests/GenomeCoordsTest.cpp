@@ -7,7 +7,7 @@
 
 #include "io/GenomeCoords.h"
 
-namespace {
+namespace genome_coords_test {
 
 struct Case {
     const char* name;
@@ -90,4 +90,4 @@ TEST(GenomeCoords, MapsRecordPositionsOntoTheNamedRegion) {
     }
 }
 
-}  // namespace
+}  // namespace genome_coords_test

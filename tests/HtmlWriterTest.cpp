@@ -18,7 +18,7 @@
 #include "report/PageAssets.h"
 #include "report/SequenceLogo.h"
 
-namespace {
+namespace html_writer_test {
 
 using namespace svgfixtures;
 
@@ -166,4 +166,4 @@ TEST(SequenceLogo, InformationAndConsensus) {
     EXPECT_EQ(Count(logo, "<path "), 1u + 0u + 4u + 4u);
 }
 
-}  // namespace
+}  // namespace html_writer_test

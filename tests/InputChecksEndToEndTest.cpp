@@ -13,7 +13,7 @@
 #include "RunBinary.h"
 #include "TestUtil.h"
 
-namespace {
+namespace input_checks_end_to_end_test {
 
 namespace fs = std::filesystem;
 using Words = std::vector<std::string>;
@@ -152,4 +152,4 @@ TEST_F(InputChecks, AMaskThatTookNearlyEveryBaseIsSaid) {
     }
 }
 
-}  // namespace
+}  // namespace input_checks_end_to_end_test

@@ -9,7 +9,7 @@
 #include "TestUtil.h"
 #include "picture/MarkRegions.h"
 
-namespace {
+namespace mark_regions_test {
 
 using testutil::TempDir;
 using testutil::WriteFile;
@@ -75,4 +75,4 @@ TEST(MarkRegions, ErrorsNameTheFileAndTheLine) {
     EXPECT_EQ(ErrorOf(dir.Path()), "can't read mark file " + dir.Path() + ": Is a directory");
 }
 
-}  // namespace
+}  // namespace mark_regions_test

@@ -11,7 +11,7 @@
 #include "motifs/MotifCollection.h"
 #include "scanner/ScanModel.h"
 
-namespace {
+namespace matrix_reader_test {
 
 struct Matrices {
     std::string error;  // the message when the reader refused the file
@@ -190,4 +190,4 @@ TEST(MatrixReader, MissingFileIsAnError) {
     EXPECT_THROW(ReadInputPWM(""), std::runtime_error);
 }
 
-}  // namespace
+}  // namespace matrix_reader_test

@@ -14,7 +14,7 @@
 #include "TestUtil.h"
 #include "base/Nucleotide.h"
 
-namespace {
+namespace module_recursion_test {
 
 using testutil::TestScanner;
 
@@ -157,4 +157,4 @@ TEST(ModuleRecursion, MatchesTheRulesExactlyOnAnyStretch) {
     }
 }
 
-}  // namespace
+}  // namespace module_recursion_test

@@ -11,7 +11,7 @@
 #include "motifs/MotifCollection.h"
 #include "motifs/MotifSelection.h"
 
-namespace {
+namespace motif_collection_test {
 
 const std::string kSourceDir = FEROLITH_SOURCE_DIR;
 const std::string kEvePwm = kSourceDir + "/examples/eve/eve_bcd_hb_kr_gt.jaspar2024.pwm";
@@ -195,4 +195,4 @@ TEST(MotifCollection, FormatWords) {
     }
 }
 
-}  // namespace
+}  // namespace motif_collection_test

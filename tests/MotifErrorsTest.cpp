@@ -10,7 +10,7 @@
 #include "TestUtil.h"
 #include "motifs/MotifCollection.h"
 
-namespace {
+namespace motif_errors_test {
 
 struct Failure {
     const char* what;
@@ -179,4 +179,4 @@ TEST(MotifErrors, EmptyCollectionsAndUnreadableFiles) {
     EXPECT_THROW(ReadMotifCollection(gz), std::runtime_error);
 }
 
-}  // namespace
+}  // namespace motif_errors_test

@@ -12,7 +12,7 @@
 #include "motifs/MotifCollection.h"
 #include "motifs/MotifSelection.h"
 
-namespace {
+namespace motif_selection_test {
 
 MotifMatrix Matrix(const std::string& id, const std::string& name, double a, const std::string& description = "") {
     MotifMatrix m;
@@ -226,4 +226,4 @@ TEST(MotifSelection, TransfacDescriptionLines) {
     EXPECT_EQ(SelectMotifs(all, "kruppel", "t.txt")[0].id, "M00001");
 }
 
-}  // namespace
+}  // namespace motif_selection_test

@@ -10,7 +10,7 @@
 #include "RunBinary.h"
 #include "TestUtil.h"
 
-namespace {
+namespace motifs_end_to_end_test {
 
 namespace fs = std::filesystem;
 using Words = std::vector<std::string>;
@@ -97,4 +97,4 @@ TEST_F(Motifs, MatrixOptionErrorsChangeNothing) {
     }
 }
 
-}  // namespace
+}  // namespace motifs_end_to_end_test

@@ -9,7 +9,7 @@
 
 #include "base/Nucleotide.h"
 
-namespace {
+namespace nucleotide_test {
 
 CString Str(const std::string& text) {
     CString s;
@@ -96,4 +96,4 @@ TEST(Nucleotide, MinimumAndMaximumTakeTheFirstOfEqualValues) {
         EXPECT_EQ(Maximum(c.values.data(), static_cast<int>(c.values.size())), c.expected);
 }
 
-}  // namespace
+}  // namespace nucleotide_test

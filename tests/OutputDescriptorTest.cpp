@@ -15,7 +15,7 @@
 #include "io/FileClashes.h"
 #include "io/OutputDescriptor.h"
 
-namespace {
+namespace output_descriptor_test {
 
 namespace fs = std::filesystem;
 
@@ -125,4 +125,4 @@ TEST(OutputDescriptor, WrittenToTheDescriptorTheShellOpened) {
     }
 }
 
-}  // namespace
+}  // namespace output_descriptor_test

@@ -21,7 +21,7 @@
 #include "RunBinary.h"
 #include "TestUtil.h"
 
-namespace {
+namespace output_fault_test {
 
 namespace fs = std::filesystem;
 using Words = std::vector<std::string>;
@@ -324,4 +324,4 @@ INSTANTIATE_TEST_SUITE_P(OutputFault, Signal, ::testing::Values(SIGHUP, SIGINT, 
                              }
                          });
 
-}  // namespace
+}  // namespace output_fault_test

@@ -21,7 +21,7 @@
 #include "TestUtil.h"
 #include "io/OutputTarget.h"
 
-namespace {
+namespace output_target_test {
 
 namespace fs = std::filesystem;
 
@@ -145,4 +145,4 @@ TEST(OutputTarget, OpenForAppendWritesAtTheEnd) {
     EXPECT_THROW(OpenForAppend(dir.Path("pipe")), std::runtime_error);
 }
 
-}  // namespace
+}  // namespace output_target_test

@@ -22,7 +22,7 @@
 #include "run/RecordPipeline.h"
 #include "scanner/ScanModel.h"
 
-namespace {
+namespace progress_test {
 
 TEST(Progress, LineEstimatesTheTimeLeftFromTheBasesScanned) {
     struct Case {
@@ -218,4 +218,4 @@ TEST(Progress, EValuePhaseShowsTheBackgroundSimulatedOfItsTotal) {
               "Ferolith: E-values: 2.5 of 2.0 Mb of background simulated (100%), 0:00:00 left");
 }
 
-}  // namespace
+}  // namespace progress_test

@@ -44,7 +44,7 @@
 #define FEROLITH_SANITIZED 0
 #endif
 
-namespace {
+namespace resource_bounds_test {
 
 namespace fs = std::filesystem;
 
@@ -327,4 +327,4 @@ TEST_F(ResourceBounds, SiteStringOfAWindowFullOfSitesIsLinear) {
     EXPECT_EQ(After(Result("ex_motif1.txt"), " # of sites for motif 1 = "), std::to_string(sites.size()));
 }
 
-}  // namespace
+}  // namespace resource_bounds_test

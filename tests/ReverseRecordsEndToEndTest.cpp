@@ -14,7 +14,7 @@
 #include "RunBinary.h"
 #include "TestUtil.h"
 
-namespace {
+namespace reverse_records_end_to_end_test {
 
 namespace fs = std::filesystem;
 
@@ -106,4 +106,4 @@ TEST(ReverseRecords, ForwardAndReverseTwinsPutTheModuleAtTheSameGenomeInterval) 
     }
 }
 
-}  // namespace
+}  // namespace reverse_records_end_to_end_test

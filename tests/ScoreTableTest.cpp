@@ -14,7 +14,7 @@
 #include "TestUtil.h"
 #include "base/Nucleotide.h"
 
-namespace {
+namespace score_table_test {
 
 using testutil::TestScanner;
 
@@ -158,4 +158,4 @@ TEST(ScoreTable, AgreesBitForBitWithScoringEachWord) {
     }
 }
 
-}  // namespace
+}  // namespace score_table_test

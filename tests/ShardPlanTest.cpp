@@ -13,7 +13,7 @@
 #include "app/ShardPlan.h"
 #include "io/FastaReader.h"
 
-namespace {
+namespace shard_plan_test {
 
 struct PlanLine {
     int shard;
@@ -37,8 +37,6 @@ std::vector<PlanLine> Plan(const std::string& path, int shards) {
     }
     return lines;
 }
-
-}  // namespace
 
 TEST(ShardPlan, EqualsWhatTheScanReadsAndEachShardTakes) {
     testutil::TempDir dir;
@@ -101,3 +99,5 @@ TEST(ShardPlan, EqualsWhatTheScanReadsAndEachShardTakes) {
         EXPECT_EQ(plan, scan);
     }
 }
+
+}  // namespace shard_plan_test

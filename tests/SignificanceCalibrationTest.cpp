@@ -22,7 +22,7 @@
 #include "scanner/RecordScanner.h"
 #include "significance/ModuleSignificance.h"
 
-namespace {
+namespace significance_calibration_test {
 
 const std::string kSource = FEROLITH_SOURCE_DIR;
 
@@ -241,4 +241,4 @@ TEST(SlowSignificanceCalibration, ChainOfOrderFiveLearnedFromRealDna) {
     tally.Check();
 }
 
-}  // namespace
+}  // namespace significance_calibration_test

@@ -18,7 +18,7 @@
 #include "SignificanceFixture.h"
 #include "TestUtil.h"
 
-namespace {
+namespace significance_end_to_end_test {
 
 namespace fs = std::filesystem;
 using testutil::Significance;
@@ -154,4 +154,4 @@ TEST_F(Significance, BadValuesAreRefusedBeforeAnythingIsWritten) {
     }
 }
 
-}  // namespace
+}  // namespace significance_end_to_end_test

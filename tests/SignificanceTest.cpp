@@ -21,7 +21,7 @@
 #include "significance/SearchSpace.h"
 #include "significance/TailShape.h"
 
-namespace {
+namespace significance_test {
 
 const std::string kEvePwm = std::string(FEROLITH_SOURCE_DIR) + "/examples/eve/eve_bcd_hb_kr_gt.jaspar2024.pwm";
 
@@ -308,4 +308,4 @@ TEST(ModuleSignificance, StopsWhenAskedAndExpectsAsManyModulesAsTheEValueSays) {
     EXPECT_TRUE(std::isnan(none.ExpectedModules(5))) << "no module, no null";
 }
 
-}  // namespace
+}  // namespace significance_test

@@ -13,7 +13,7 @@
 #include "TestUtil.h"
 #include "base/Nucleotide.h"
 
-namespace {
+namespace site_decoding_test {
 
 using testutil::ConsensusMatrix;
 using testutil::TestScanner;
@@ -321,4 +321,4 @@ TEST(SiteDecoding, FollowsTheWalkBackExactly) {
     }
 }
 
-}  // namespace
+}  // namespace site_decoding_test

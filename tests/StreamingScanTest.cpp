@@ -19,7 +19,7 @@
 #include "scanner/RecordScanner.h"
 #include "motifs/MotifCollection.h"
 
-namespace {
+namespace streaming_scan_test {
 
 struct RandomInput {
     std::vector<MotifMatrix> matrices;
@@ -74,8 +74,6 @@ std::vector<RecordResult> RunScan(const ScanModel& model, const RandomInput& in,
         [&](const RecordResult& r) { out.push_back(r); });
     return out;
 }
-
-}  // namespace
 
 TEST(StreamingScan, MatchesStraightforwardComputationOnRandomInputs) {
     std::mt19937 rng(20261212);
@@ -166,3 +164,5 @@ TEST(StreamingScan, ModulePrefixArrayIsBitIdenticalToThePlainRecursion) {
         }
     }
 }
+
+}  // namespace streaming_scan_test

@@ -9,7 +9,7 @@
 
 #include "picture/SvgDraw.h"
 
-namespace {
+namespace svg_draw_test {
 
 TEST(SvgDraw, CleansAndShortensText) {
     struct Case {
@@ -65,4 +65,4 @@ TEST(SvgDraw, EveryMatrixGetsItsOwnColourAndShape) {
     EXPECT_STREQ(svg::StyleOf(0, 9).colour, "#CC6677");  // Tol muted rose
 }
 
-}  // namespace
+}  // namespace svg_draw_test

@@ -18,7 +18,7 @@
 #include "SvgTestUtil.h"
 #include "TestUtil.h"
 
-namespace {
+namespace svg_tools_test {
 
 using namespace svgfixtures;
 using svgtest::DrawTo;
@@ -129,4 +129,4 @@ TEST(SvgTools, RsvgConvertRendersThePictureAtItsSize) {
     EXPECT_NEAR(half.height, ViewBoxHeight(ReadFile(eve)) / 2, 1.0);
 }
 
-}  // namespace
+}  // namespace svg_tools_test

@@ -19,7 +19,7 @@
 #include "picture/SvgDraw.h"
 #include "picture/SvgWriter.h"
 
-namespace {
+namespace svg_writer_test {
 
 using namespace svgfixtures;
 using svgtest::Draw;
@@ -355,4 +355,4 @@ TEST(SvgWriter, RefusesBadOptionsAndLeavesAnEarlierPictureWhenTheRunFails) {
     EXPECT_EQ(ReadFile(earlier), "earlier");
 }
 
-}  // namespace
+}  // namespace svg_writer_test

@@ -6,7 +6,7 @@
 
 #include "TestUtil.h"
 
-namespace {
+namespace test_cache_folder {
 
 struct TestCacheFolder {
     testutil::TempDir folder{"ferolith-test-cache"};
@@ -15,4 +15,4 @@ struct TestCacheFolder {
 
 const TestCacheFolder kCacheFolder;
 
-}  // namespace
+}  // namespace test_cache_folder

@@ -15,7 +15,7 @@
 #include "TestUtil.h"
 #include "app/ProgramVersion.h"
 
-namespace {
+namespace threads_end_to_end_test {
 
 namespace fs = std::filesystem;
 using Words = std::vector<std::string>;
@@ -240,4 +240,4 @@ TEST_F(Threads, ProgressLineOnATerminalOnly) {
     EXPECT_EQ(r.err, noModule);
 }
 
-}  // namespace
+}  // namespace threads_end_to_end_test

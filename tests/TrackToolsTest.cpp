@@ -17,7 +17,7 @@
 #include "output/BedWriter.h"
 #include "output/Gff3Writer.h"
 
-namespace {
+namespace track_tools_test {
 
 using testutil::ReadFile;
 using testutil::RunResult;
@@ -132,4 +132,4 @@ TEST(TrackTools, GenometoolsAcceptsSequenceRegionsAndUnnamedRecords) {
     EXPECT_EQ(r.err, "");  // no sequence left without its ##sequence-region line
 }
 
-}  // namespace
+}  // namespace track_tools_test

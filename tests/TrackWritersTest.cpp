@@ -15,7 +15,7 @@
 #include "output/TableWriter.h"
 #include "output/TrackFields.h"
 
-namespace {
+namespace track_writers_test {
 
 using testutil::ReadFile;
 using testutil::TempDir;
@@ -184,4 +184,4 @@ TEST(TrackFields, ScoresNamesAndEscapes) {
     EXPECT_EQ(MotifName(unnamed, 2), "3");
 }
 
-}  // namespace
+}  // namespace track_writers_test
