@@ -25,7 +25,14 @@ fi
 source scripts/need-packages.sh
 
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DFEROLITH_TESTS=ON
+# A new build folder uses Ninja where it is installed: it has less overhead
+# than make's recursive runs and dependency scans (about 10 s of a first
+# build here). A folder configured before keeps its generator.
+generator=()
+if [[ ! -f build/CMakeCache.txt ]] && command -v ninja >/dev/null; then
+    generator=(-G Ninja)
+fi
+cmake -S . -B build ${generator[@]+"${generator[@]}"} -DCMAKE_BUILD_TYPE=Release -DFEROLITH_TESTS=ON
 cd build
 if ((full)); then
     cmake --build . -j "$jobs"
