@@ -367,6 +367,8 @@ const MessageCase kMessageCases[] = {
      "Ferolith: the module length L must be at least 10, not 0\n"},
     {"LWithThousandsSeparator", {"-L", "1,000"}, kLength, "-L 1,000 read as 1 (write it as 1000)",
      "Ferolith: the module length L must be at least 10, not 1\n"},
+    {"LWithSeparatorsOutOfPlace", {"-L", "1,00,000"}, kLength, "-L 1,00,000 read as 1",
+     "Ferolith: the module length L must be at least 10, not 1\n"},
     {"LInExponentForm", {"-L", "5e2"}, kLength, "-L 5e2 read as 5 (write it as 500)",
      "Ferolith: the module length L must be at least 10, not 5\n"},
     {"FactorsAreCheckedBeforeLength", {"-L", "9", "-K", "0"}, kFactors},

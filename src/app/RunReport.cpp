@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 
 #include "io/SequenceCheck.h"
 #include "output/ResultFiles.h"
@@ -17,13 +16,36 @@ namespace {
 
 std::string Warning(const std::string& text) { return "Ferolith: warning: " + text + "\n"; }
 
+// Whether a word is a whole number written with thousands separators:
+// blanks, a sign, one to three digits, then one or more groups of a comma
+// and three digits ("1,000", " -12,345,678").
+bool IsGroupedByThousands(const std::string& word) {
+    size_t i = 0;
+    while (i < word.size() && std::isspace(static_cast<unsigned char>(word[i]))) ++i;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+    auto digits = [&](size_t from) {
+        size_t n = 0;
+        while (from + n < word.size() && std::isdigit(static_cast<unsigned char>(word[from + n]))) ++n;
+        return n;
+    };
+    size_t lead = digits(i);
+    if (lead < 1 || lead > 3) return false;
+    i += lead;
+    size_t groups = 0;
+    while (i < word.size()) {
+        if (word[i] != ',' || digits(i + 1) != 3) return false;
+        i += 4;
+        ++groups;
+    }
+    return groups > 0;
+}
+
 // The whole number a word means when written with thousands separators
 // ("1,000") or as a decimal number ("5e2", "1.5e3"), as digits; empty when
 // it means none, or none an int holds.
 std::string MeantWholeNumber(const std::string& word) {
     std::string plain = word;
-    static const std::regex kGrouped(R"(\s*[+-]?[0-9]{1,3}(,[0-9]{3})+)");
-    if (std::regex_match(word, kGrouped)) plain.erase(std::remove(plain.begin(), plain.end(), ','), plain.end());
+    if (IsGroupedByThousands(word)) plain.erase(std::remove(plain.begin(), plain.end(), ','), plain.end());
     char* end = nullptr;
     errno = 0;
     double v = strtod(plain.c_str(), &end);
