@@ -182,7 +182,7 @@ void ModuleSignificance::Finish(ScanWatch watch) {
                 EstimateBackground(chunks[c].letters.data(), static_cast<int>(chunks[c].letters.size()));
             chains.push_back(FirstOrderChain::FromBackground(bg.probabilities));
         }
-        shape = MeasureTailShape(m_model, chains, m_settings.seed, kShapeWindows);
+        shape = MeasureTailShape(m_model, chains, m_settings.seed, kShapeWindows, m_settings.threads);
         scores = SimulateNull(simulated, chunks, ns);
         cache.Store(key, scores, shape);
     }

@@ -2,9 +2,12 @@
 #include "significance/TailShape.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "base/Nucleotide.h"
+#include "fastmath/ExactMath.h"
 #include "significance/NullRandom.h"
 
 namespace {
@@ -66,15 +69,37 @@ std::vector<int> DrawWindow(const ScanModel& model, const FirstOrderChain& chain
 // The window's score: the module model's log-likelihood (motif words on
 // both strands at half weight each, or the forward strand) less the
 // background's, the first letter after a letter drawn from the shares.
-double WindowScore(const ScanModel& model, const FirstOrderChain& chain, const std::vector<int>& x) {
+// Each motif word's strand sum LogSum(forward, reverse) is independent of
+// the others, so all of them are taken first, many at a time (ExactMath's
+// log(exp(d) + 1), the same doubles as LogSum's), and the fold along the
+// window then adds them in its order. buffers: the thread's own.
+struct ScoreBuffers {
+    std::vector<double> A, high, gap, term;
+    std::vector<unsigned char> kind;
+};
+
+// What LogSum(forward, reverse) of a cell takes: log(exp(d) + 1), or
+// nothing at its two ends.
+enum StrandSum : unsigned char { kComputed, kBeyond /* hi */, kFar /* hi + 0.0 */ };
+
+// The logs of a chain's shares and transitions, taken once.
+struct ChainLogs {
+    double shares[4], transitions[16];
+    explicit ChainLogs(const FirstOrderChain& chain) {
+        for (int b = 0; b < 4; b++) shares[b] = log(chain.shares[b]);
+        for (int c = 0; c < 16; c++) transitions[c] = log(chain.transitions[c]);
+    }
+};
+
+double WindowScore(const ScanModel& model, const ChainLogs& chain, const std::vector<int>& x, ScoreBuffers& buf) {
     const int n = static_cast<int>(x.size()), K = model.K();
-    std::vector<double> A(n + 1);
-    A[0] = 0;
-    double background = 0;
-    for (int i = 0; i < n; i++) {
-        double b = i == 0 ? log(chain.shares[x[i]]) : log(chain.transitions[4 * x[i - 1] + x[i]]);
-        background += b;
-        double a = (A[i] + b) + model.logWeight[K];
+    const size_t cells = static_cast<size_t>(n) * static_cast<size_t>(K);
+    buf.A.assign(static_cast<size_t>(n) + 1, 0);
+    buf.high.assign(cells, 0);
+    buf.gap.assign(cells, -20.0);
+    buf.term.assign(cells, 0);
+    buf.kind.assign(cells, kComputed);
+    for (int i = 0; i < n; i++)
         for (int k = 0; k < K; k++) {
             const int W = model.width[k];
             if (i + 1 < W) continue;
@@ -84,9 +109,44 @@ double WindowScore(const ScanModel& model, const FirstOrderChain& chain, const s
                 forward += model.LogMatrix(k)[4 * j + y];
                 reverse += model.LogMatrix(k)[4 * (W - 1 - j) + 3 - y];
             }
-            double term = model.bothStrands ? LogSum(forward, reverse) + model.logStrandWeight[k]
-                                            : forward + model.logWeight[k];
-            a = LogSum(a, term + A[i + 1 - W]);
+            const size_t c = static_cast<size_t>(i) * K + k;
+            if (!model.bothStrands) {
+                buf.term[c] = forward + model.logWeight[k];
+                continue;
+            }
+            // LogSum(forward, reverse) as hi + log(exp(d) + 1), d = lo - hi;
+            // the two ends where LogSum skips the calls are marked.
+            const double hi = forward >= reverse ? forward : reverse;
+            const double d = (forward >= reverse ? reverse : forward) - hi;
+            buf.high[c] = hi;
+            if (!(d > -300))
+                buf.kind[c] = kBeyond;
+            else if (d < -40)
+                buf.kind[c] = kFar;
+            else
+                buf.gap[c] = d;
+        }
+    if (model.bothStrands) {
+        exactmath::LogOfExpPlusOne(buf.gap.data(), buf.gap.data(), cells);
+        for (size_t c = 0; c < cells; c++) {
+            const int k = static_cast<int>(c % static_cast<size_t>(K));
+            const double sum = buf.kind[c] == kBeyond ? buf.high[c]
+                               : buf.kind[c] == kFar  ? buf.high[c] + 0.0
+                                                      : buf.high[c] + buf.gap[c];
+            buf.term[c] = sum + model.logStrandWeight[k];
+        }
+    }
+    double* A = buf.A.data();
+    A[0] = 0;
+    double background = 0;
+    for (int i = 0; i < n; i++) {
+        double b = i == 0 ? chain.shares[x[i]] : chain.transitions[4 * x[i - 1] + x[i]];
+        background += b;
+        double a = (A[i] + b) + model.logWeight[K];
+        for (int k = 0; k < K; k++) {
+            const int W = model.width[k];
+            if (i + 1 < W) continue;
+            a = LogSum(a, buf.term[static_cast<size_t>(i) * K + k] + A[i + 1 - W]);
         }
         A[i + 1] = a;
     }
@@ -128,14 +188,31 @@ FirstOrderChain FirstOrderChain::FromBackground(const double* bg) {
 }
 
 TailShape MeasureTailShape(const ScanModel& model, const std::vector<FirstOrderChain>& chains, uint64_t seed,
-                           int windows) {
+                           int windows, int threads) {
     TailShape shape;
     if (chains.empty() || windows < 2) return shape;
+    // The windows are drawn in turn from one stream, then scored side by
+    // side, and their scores summed in window order: the same doubles for
+    // any number of threads.
     NullRandom random(SplitMix64(seed ^ 0x7461696c73686170ULL));
+    std::vector<std::vector<int>> drawn(static_cast<size_t>(windows));
+    for (int i = 0; i < windows; i++)
+        drawn[static_cast<size_t>(i)] = DrawWindow(model, chains[static_cast<size_t>(i) % chains.size()], random);
+    std::vector<ChainLogs> logs(chains.begin(), chains.end());
+    std::vector<double> scores(static_cast<size_t>(windows));
+    std::atomic<int> next(0);
+    auto work = [&]() {
+        ScoreBuffers buffers;
+        for (int i; (i = next.fetch_add(1)) < windows;)
+            scores[static_cast<size_t>(i)] =
+                WindowScore(model, logs[static_cast<size_t>(i) % logs.size()], drawn[static_cast<size_t>(i)], buffers);
+    };
+    std::vector<std::thread> pool;
+    for (int t = 1; t < std::min(threads, windows); t++) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
     double sum = 0, squares = 0;
-    for (int i = 0; i < windows; i++) {
-        const FirstOrderChain& chain = chains[static_cast<size_t>(i) % chains.size()];
-        double s = WindowScore(model, chain, DrawWindow(model, chain, random));
+    for (double s : scores) {
         sum += s;
         squares += s * s;
     }

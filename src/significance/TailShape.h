@@ -49,8 +49,9 @@ struct FirstOrderChain {
 };
 
 // Windows drawn from the module model, window i from chain i modulo their
-// number; the same for the same seed.
+// number, scored on threads threads; the same for the same seed, whatever
+// the threads.
 TailShape MeasureTailShape(const ScanModel& model, const std::vector<FirstOrderChain>& chains, uint64_t seed,
-                           int windows);
+                           int windows, int threads = 1);
 
 #endif
