@@ -129,6 +129,32 @@ std::vector<char> DustByDefinition(const std::string& s) {
     return mask;
 }
 
+// The plain definition of the tandem runs, period by period: a run scored
+// +1 a match and -3 a mismatch from where it starts at 0, marked from its
+// start to its best end (and the period after) when it reaches the score.
+std::vector<char> TandemByDefinition(const std::string& s) {
+    const int n = static_cast<int>(s.size());
+    auto acgt = [](char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; };
+    std::vector<char> mask(s.size(), 0);
+    for (int p = 1; p <= kMaxPeriod; p++) {
+        int score = 0, best = 0, start = 0, bestEnd = 0;
+        for (int i = 0; i <= n - p; i++) {
+            if (i + p < n) {
+                const bool match = acgt(s[i]) && s[i] == s[i + p];
+                if (score == 0 && match) start = i, best = 0;
+                score = std::max(0, score + (match ? 1 : -3));
+                if (score > best) best = score, bestEnd = i;
+            }
+            if ((score == 0 || i + p == n) && best >= kRepeatScore) {
+                for (int j = start; j <= bestEnd + p; j++) mask[j] = 1;
+                best = 0;
+            }
+            if (score == 0) best = 0;
+        }
+    }
+    return mask;
+}
+
 TEST(LowComplexity, MarksRepeatsAndLowComplexityButNotOrdinaryDna) {
     std::mt19937 random(5);
     // Stretches of every kind, the triplet score checked against its definition.
@@ -145,6 +171,21 @@ TEST(LowComplexity, MarksRepeatsAndLowComplexityButNotOrdinaryDna) {
             }
         }
         ASSERT_EQ(DustMask(s.data(), 0, static_cast<int>(s.size())), DustByDefinition(s)) << s;
+    }
+    // Tandem repeats of every period up to the longest and a little past it,
+    // some with errors and N among them, and one run past any score's cap,
+    // checked against the definition.
+    for (int trial = 0; trial < 60; trial++) {
+        std::string s = trial == 0 ? std::string(1500, 'A') : "";
+        while (s.size() < 600) {
+            const int period = 1 + random() % (kMaxPeriod + 5), copies = 1 + random() % 8;
+            std::string unit;
+            for (int i = 0; i < period; i++) unit += "ACGT"[random() % 4];
+            for (int c = 0; c < copies; c++)
+                for (char u : unit) s += random() % 12 == 0 ? "ACGTN"[random() % 5] : u;
+            for (int i = random() % 40; i > 0; i--) s += "ACGT"[random() % 4];
+        }
+        ASSERT_EQ(TandemMask(s.data(), 0, static_cast<int>(s.size())), TandemByDefinition(s)) << s;
     }
     struct Case {
         const char* what;

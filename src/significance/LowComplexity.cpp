@@ -2,6 +2,7 @@
 #include "significance/LowComplexity.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -62,19 +63,43 @@ void MarkDust(const std::vector<int>& codes, std::vector<char>& mask) {
     }
 }
 
+// Whether, for each period p = 1 .. kMaxPeriod, some run scored +1 a match
+// and -3 a mismatch reaches kRepeatScore: most periods reach nowhere near
+// it. All periods are followed side by side, base by base (a loop the
+// compiler turns into vector steps), each score capped at kCap: a score
+// capped is one that reached the mark already, so the answer is exact.
+std::vector<char> PeriodsReachingTheScore(const std::vector<int>& codes) {
+    constexpr int kCap = 1000;
+    static_assert(kCap >= kRepeatScore, "a capped score must have reached the mark");
+    const int n = static_cast<int>(codes.size());
+    // The letters as small codes, then kMaxPeriod that match nothing.
+    std::vector<int16_t> code(static_cast<size_t>(n) + kMaxPeriod, -2);
+    for (int i = 0; i < n; i++) code[static_cast<size_t>(i)] = static_cast<int16_t>(codes[static_cast<size_t>(i)]);
+    int16_t running[kMaxPeriod] = {}, highest[kMaxPeriod] = {};
+    for (int i = 0; i < n; i++) {
+        const int16_t a = code[static_cast<size_t>(i)];
+        const int16_t* after = &code[static_cast<size_t>(i) + 1];
+        if (a < 0) {
+            for (int q = 0; q < kMaxPeriod; q++) running[q] = static_cast<int16_t>(std::max(0, running[q] - 3));
+            continue;
+        }
+        for (int q = 0; q < kMaxPeriod; q++) {
+            const int step = after[q] == a ? 1 : -3;
+            running[q] = static_cast<int16_t>(std::min(kCap, std::max(0, running[q] + step)));
+            highest[q] = std::max(highest[q], running[q]);
+        }
+    }
+    std::vector<char> reaches(kMaxPeriod + 1, 0);
+    for (int q = 0; q < kMaxPeriod; q++) reaches[static_cast<size_t>(q) + 1] = highest[q] >= kRepeatScore;
+    return reaches;
+}
+
 // Marks the runs in which letters match the letter a period before them.
 void MarkTandem(const std::vector<int>& codes, std::vector<char>& mask) {
     const int n = static_cast<int>(codes.size());
+    const std::vector<char> reaches = PeriodsReachingTheScore(codes);
     for (int p = 1; p <= kMaxPeriod && p < n; p++) {
-        // Most periods reach nowhere near the score: find the best run's
-        // score first, without branches, and mark only where it is reached.
-        int running = 0, highest = 0;
-        for (int i = 0; i + p < n; i++) {
-            const int match = static_cast<int>(codes[i] >= 0) & static_cast<int>(codes[i] == codes[i + p]);
-            running = std::max(0, running + 4 * match - 3);
-            highest = std::max(highest, running);
-        }
-        if (highest < kRepeatScore) continue;
+        if (!reaches[static_cast<size_t>(p)]) continue;
         int score = 0, best = 0, start = 0, bestEnd = 0;
         for (int i = 0; i + p <= n; i++) {
             const bool end = i + p == n;
