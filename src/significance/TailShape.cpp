@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "base/Nucleotide.h"
-#include "fastmath/ExactMath.h"
+#include "scanner/ModuleRecursion.h"
 #include "significance/NullRandom.h"
 
 namespace {
@@ -66,22 +66,6 @@ std::vector<int> DrawWindow(const ScanModel& model, const FirstOrderChain& chain
     return window;
 }
 
-// The window's score: the module model's log-likelihood (motif words on
-// both strands at half weight each, or the forward strand) less the
-// background's, the first letter after a letter drawn from the shares.
-// Each motif word's strand sum LogSum(forward, reverse) is independent of
-// the others, so all of them are taken first, many at a time (ExactMath's
-// log(exp(d) + 1), the same doubles as LogSum's), and the fold along the
-// window then adds them in its order. buffers: the thread's own.
-struct ScoreBuffers {
-    std::vector<double> A, high, gap, term;
-    std::vector<unsigned char> kind;
-};
-
-// What LogSum(forward, reverse) of a cell takes: log(exp(d) + 1), or
-// nothing at its two ends.
-enum StrandSum : unsigned char { kComputed, kBeyond /* hi */, kFar /* hi + 0.0 */ };
-
 // The logs of a chain's shares and transitions, taken once.
 struct ChainLogs {
     double shares[4], transitions[16];
@@ -91,64 +75,40 @@ struct ChainLogs {
     }
 };
 
+// A thread's own buffers for WindowScore.
+struct ScoreBuffers {
+    std::vector<double> A, row;
+};
+
+// The window's score: the module model's log-likelihood (motif words on
+// both strands at half weight each, or the forward strand) less the
+// background's, the first letter after a letter drawn from the shares. The
+// recursion is the scan's own (FoldMotifTerms, with its shortcuts and its
+// log-space sums): A[i] is the forward value of the first i letters.
 double WindowScore(const ScanModel& model, const ChainLogs& chain, const std::vector<int>& x, ScoreBuffers& buf) {
     const int n = static_cast<int>(x.size()), K = model.K();
-    const size_t cells = static_cast<size_t>(n) * static_cast<size_t>(K);
     buf.A.assign(static_cast<size_t>(n) + 1, 0);
-    buf.high.assign(cells, 0);
-    buf.gap.assign(cells, -20.0);
-    buf.term.assign(cells, 0);
-    buf.kind.assign(cells, kComputed);
-    for (int i = 0; i < n; i++)
-        for (int k = 0; k < K; k++) {
-            const int W = model.width[k];
-            if (i + 1 < W) continue;
-            double forward = 0, reverse = 0;
-            for (int j = 0; j < W; j++) {
-                const int y = x[i - W + 1 + j];
-                forward += model.LogMatrix(k)[4 * j + y];
-                reverse += model.LogMatrix(k)[4 * (W - 1 - j) + 3 - y];
-            }
-            const size_t c = static_cast<size_t>(i) * K + k;
-            if (!model.bothStrands) {
-                buf.term[c] = forward + model.logWeight[k];
-                continue;
-            }
-            // LogSum(forward, reverse) as hi + log(exp(d) + 1), d = lo - hi;
-            // the two ends where LogSum skips the calls are marked.
-            const double hi = forward >= reverse ? forward : reverse;
-            const double d = (forward >= reverse ? reverse : forward) - hi;
-            buf.high[c] = hi;
-            if (!(d > -300))
-                buf.kind[c] = kBeyond;
-            else if (d < -40)
-                buf.kind[c] = kFar;
-            else
-                buf.gap[c] = d;
-        }
-    if (model.bothStrands) {
-        exactmath::LogOfExpPlusOne(buf.gap.data(), buf.gap.data(), cells);
-        for (size_t c = 0; c < cells; c++) {
-            const int k = static_cast<int>(c % static_cast<size_t>(K));
-            const double sum = buf.kind[c] == kBeyond ? buf.high[c]
-                               : buf.kind[c] == kFar  ? buf.high[c] + 0.0
-                                                      : buf.high[c] + buf.gap[c];
-            buf.term[c] = sum + model.logStrandWeight[k];
-        }
-    }
+    buf.row.assign(model.layout.Stride(), 0);
     double* A = buf.A.data();
-    A[0] = 0;
+    double* row = buf.row.data();
     double background = 0;
     for (int i = 0; i < n; i++) {
         double b = i == 0 ? chain.shares[x[i]] : chain.transitions[4 * x[i - 1] + x[i]];
         background += b;
-        double a = (A[i] + b) + model.logWeight[K];
         for (int k = 0; k < K; k++) {
             const int W = model.width[k];
             if (i + 1 < W) continue;
-            a = LogSum(a, buf.term[static_cast<size_t>(i) * K + k] + A[i + 1 - W]);
+            const double* logMatrix = model.LogMatrix(k);
+            double forward = 0, reverse = 0;
+            for (int j = 0; j < W; j++) {
+                const int y = x[i - W + 1 + j];
+                forward += logMatrix[4 * j + y];
+                reverse += logMatrix[4 * (W - 1 - j) + 3 - y];
+            }
+            row[RowLayout::Forward(k)] = forward;
+            row[RowLayout::Reverse(k)] = reverse;
         }
-        A[i + 1] = a;
+        A[i + 1] = FoldMotifTerms(model, row, i, (A[i] + b) + model.logWeight[K], A + 1, -1);
     }
     return A[n] - background;
 }
