@@ -77,12 +77,9 @@ std::vector<char> PeriodsReachingTheScore(const std::vector<int>& codes) {
     for (int i = 0; i < n; i++) code[static_cast<size_t>(i)] = static_cast<int16_t>(codes[static_cast<size_t>(i)]);
     int16_t running[kMaxPeriod] = {}, highest[kMaxPeriod] = {};
     for (int i = 0; i < n; i++) {
-        const int16_t a = code[static_cast<size_t>(i)];
+        // A letter other than A, C, G, T matches nothing: -3 is no code.
+        const int16_t a = code[static_cast<size_t>(i)] < 0 ? -3 : code[static_cast<size_t>(i)];
         const int16_t* after = &code[static_cast<size_t>(i) + 1];
-        if (a < 0) {
-            for (int q = 0; q < kMaxPeriod; q++) running[q] = static_cast<int16_t>(std::max(0, running[q] - 3));
-            continue;
-        }
         for (int q = 0; q < kMaxPeriod; q++) {
             const int step = after[q] == a ? 1 : -3;
             running[q] = static_cast<int16_t>(std::min(kCap, std::max(0, running[q] + step)));
