@@ -3,6 +3,7 @@
 // and ModuleSignificance's own contract (stop flag, expected modules).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <random>
@@ -250,7 +251,9 @@ TEST(NullTail, CountsItsBulkAndFallsAsTheShapeBeyond) {
     shape.mean = 5;
     shape.variance = 20;
     NullTail null(scores, 1e6, shape);
-    ASSERT_EQ(null.TailModules(), NullTail::kTailModules < 250 ? NullTail::kTailModules : 250);
+    // The counted part: the best half at most, and at most kTailModules.
+    ASSERT_EQ(null.TailModules(), std::min(500, NullTail::kTailModules));
+    EXPECT_EQ(NullTail(std::vector<double>(scores.begin(), scores.begin() + 101), 1e6, shape).TailModules(), 50);
     const double u = null.Threshold();
     EXPECT_DOUBLE_EQ(null.Rate(u), null.TailModules() / 1e6);
     EXPECT_DOUBLE_EQ(null.Rate(-1), 1000 / 1e6);

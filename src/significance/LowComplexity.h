@@ -16,7 +16,7 @@
 constexpr int kDustWindow = 64;
 constexpr int kDustLevel = 20;
 constexpr int kMaxPeriod = 50;
-constexpr int kRepeatScore = 20;
+constexpr int kRepeatScore = 14;
 
 // For letters[from] .. letters[to - 1] (upper case): 1 for a base in
 // low-complexity sequence, else 0; what lies outside the stretch is not looked at.

@@ -71,7 +71,7 @@ public:
     static constexpr double kNullShare = 0.1;
     static constexpr double kMaxNullBases = 8e6;
     static constexpr double kSampleBases = 1e6;
-    static constexpr int kShapeWindows = 256;
+    static constexpr int kShapeWindows = 512;
 
     ModuleSignificance(const ScanModel& model, const SignificanceSettings& settings);
 

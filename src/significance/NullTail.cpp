@@ -9,7 +9,7 @@ NullTail::NullTail(std::vector<double> scores, double bases, TailShape shape) : 
     for (double s : scores)
         if (!std::isnan(s)) m_scores.push_back(s);
     std::sort(m_scores.begin(), m_scores.end(), std::greater<double>());
-    m_tail = std::min(Modules() / 4, kTailModules);
+    m_tail = std::min(Modules() / 2, kTailModules);
     if (m_tail < 1) m_tail = Modules();
     if (m_tail > 0) m_threshold = m_scores[m_tail - 1];
 }

@@ -1,13 +1,15 @@
 // NullTail: how often background-only DNA holds a module of at least a
 // given score, per base, from the module scores of a simulated background
 // of known length. Up to the score of its kTailModules-th best module (of
-// the best quarter at most: far from the scan's own threshold, where
+// the best half at most: away from the scan's own threshold, where
 // modules are cut short) the rate is counted; above it the rate falls as
-// the TailShape says, from the count there. Only the tail's level comes from the simulation's highest
-// scores, its shape from the module model, so that a second simulation (a
-// second seed) moves the rate of a rare score by the count's sampling
-// error (about 1 / sqrt(kTailModules)), not by a slope fitted to a few
-// points.
+// the TailShape says, from the count there. Only the tail's level comes
+// from the simulation's highest scores, its shape from the module model,
+// so that a second simulation (a second seed) moves the rate of a rare
+// score by the count's sampling error (about 1 / sqrt of the modules
+// counted), not by a slope fitted to a few points. A null of 1 Mb at
+// L = 500 holds about 200 modules: its best half rather than its best
+// quarter halves that error's variance.
 #ifndef FEROLITH_SIGNIFICANCE_NULLTAIL_H
 #define FEROLITH_SIGNIFICANCE_NULLTAIL_H
 
