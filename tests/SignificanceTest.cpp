@@ -209,6 +209,10 @@ TEST(LowComplexity, MarksRepeatsAndLowComplexityButNotOrdinaryDna) {
          }(),
          true},
         {"a short run", std::string(12, 'T'), false},
+        // The edge: 14 letters matching the one before them reach the score
+        // (C on either side, so that the flanks cannot lengthen the run).
+        {"15 A", "C" + std::string(15, 'A') + "C", true},
+        {"14 A", "C" + std::string(14, 'A') + "C", false},
         {"ordinary DNA", RandomDna(80, 3), false},
     };
     for (const Case& c : cases) {

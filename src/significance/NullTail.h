@@ -8,8 +8,8 @@
 // so that a second simulation (a second seed) moves the rate of a rare
 // score by the count's sampling error (about 1 / sqrt of the modules
 // counted), not by a slope fitted to a few points. A null of 1 Mb at
-// L = 500 holds about 200 modules: its best half rather than its best
-// quarter halves that error's variance.
+// L = 500 holds about 200 modules, so its best half sets the level to
+// about a tenth.
 #ifndef FEROLITH_SIGNIFICANCE_NULLTAIL_H
 #define FEROLITH_SIGNIFICANCE_NULLTAIL_H
 
