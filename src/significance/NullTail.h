@@ -8,8 +8,8 @@
 // so that a second simulation (a second seed) moves the rate of a rare
 // score by the count's sampling error (about 1 / sqrt of the modules
 // counted), not by a slope fitted to a few points. A null of 1 Mb at
-// L = 500 holds about 200 modules, so its best half sets the level to
-// about a tenth.
+// L = 500 holds about 200 modules, so its best half gives the level to
+// within about a tenth.
 #ifndef FEROLITH_SIGNIFICANCE_NULLTAIL_H
 #define FEROLITH_SIGNIFICANCE_NULLTAIL_H
 
