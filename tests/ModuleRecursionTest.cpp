@@ -1,7 +1,9 @@
 // The module likelihood recursion over a stretch of the score table: the
 // first entry holds the background term alone, a motif first counts when
 // its whole word fits in the stretch, forward-only mode reads no reverse
-// column, and no row outside the stretch is read.
+// column, and no row outside the stretch is read. The null's linear-space
+// forward pass agrees with it to about 10^-12 on any stretch, long ones
+// taken a block at a time included.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +15,7 @@
 #include "ReferenceScan.h"
 #include "TestUtil.h"
 #include "base/Nucleotide.h"
+#include "scanner/PooledForward.h"
 
 namespace module_recursion_test {
 
@@ -154,6 +157,37 @@ TEST(ModuleRecursion, MatchesTheRulesExactlyOnAnyStretch) {
             scanner.subject(), T.data() + static_cast<size_t>(end - len + 1) * stride, len, w.data());
         EXPECT_EQ(out, expected);
         EXPECT_EQ(r, expected[len - 1]);
+    }
+}
+
+TEST(ModuleRecursion, PooledForwardAgreesWithTheExactFold) {
+    // Stretches of up to 3,000 rows, whose probabilities fall far below
+    // the smallest double, handed over in blocks of random sizes.
+    std::mt19937 rng(5);
+    for (int round = 0; round < 60; round++) {
+        int K = 1 + static_cast<int>(rng() % 3);
+        std::vector<int> widths;
+        for (int k = 0; k < K; k++) widths.push_back(1 + static_cast<int>(rng() % 12));
+        int both = static_cast<int>(rng() % 2);
+        TestScanner scanner(MatricesOfWidths(widths), both);
+        scanner.Weights(20 + static_cast<int>(rng() % 300));
+        int n = 1 + static_cast<int>(rng() % (round < 50 ? 80 : 3000));
+        std::vector<double> T = RandomTable(rng, scanner.subject(), n);
+        SCOPED_TRACE("round " + std::to_string(round) + ": K " + std::to_string(K) + ", " + std::to_string(n) +
+                     " rows" + (both ? ", both strands" : ", forward"));
+        std::vector<double> exact(n);
+        reference::ModuleLogPr(scanner.model(), n - 1, n, T.data(), exact.data());
+        PooledForward pooled(scanner.model());
+        const size_t stride = scanner.model().layout.Stride();
+        for (int first = 0; first < n;) {
+            int count = std::min(n - first, 1 + static_cast<int>(rng() % 300));
+            const double* values = pooled.Block(T.data() + first * stride, first, count);
+            for (int r = 0; r < count; r++) {
+                double e = exact[first + r];
+                ASSERT_NEAR(values[r], e, 1e-13 * (first + r + std::fabs(e))) << "entry " << first + r;
+            }
+            first += count;
+        }
     }
 }
 

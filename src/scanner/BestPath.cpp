@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "scanner/ModuleRecursion.h"
+#include "scanner/PooledForward.h"
 #include "scanner/SiteDecoding.h"
 
 namespace {
@@ -79,17 +81,23 @@ ModuleChoices FindModules(const ScanModel& model, int n, BlockSource& source, co
     double run = 0.0;
     ScoreBlock block;
     int blockIndex = -1;
+    std::optional<PooledForward> pooled;
+    const double* pooledValues = nullptr;
+    if (model.pooledSums) pooled.emplace(model);
     for (int i = 0; i < n; i++) {
         int r = i % blockRows;
         if (r == 0) {
             if (blockIndex >= 0) Release(source, blockIndex, blockRows, n, watch);
             block = source.Get(++blockIndex);
+            if (pooled) pooledValues = pooled->Block(block.rows, i, std::min(blockRows, n - i));
         }
         const double* row = block.rows + layout.Offset(r);
         double bgScore = row[bgc];
         // Module prefix log-likelihood of rows 0 .. i.
         double Ai;
-        if (i == 0)
+        if (pooled)
+            Ai = pooledValues[r];
+        else if (i == 0)
             Ai = bgScore + logBg;
         else if (block.strandTerms)
             Ai = FoldStrandTerms(model, block.strandTerms + static_cast<size_t>(r) * K, i,

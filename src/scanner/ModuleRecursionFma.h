@@ -8,7 +8,5 @@
 #include "scanner/ScanModel.h"
 
 double FoldMotifTermsFma(const ScanModel& model, const double* row, int t, double acc, const double* prefix, int mask);
-double FoldStrandTermsFma(const ScanModel& model, const double* terms, int t, double acc, const double* prefix,
-                          int mask);
 
 #endif

@@ -41,6 +41,11 @@ public:
     double logEnter;                        // log(x)
     std::vector<std::string> motifId;       // as the matrix file gives them
     std::vector<std::string> motifName;
+    // The best path's forward pass runs in linear space (PooledForward)
+    // instead of the exact log-space fold: faster, but not the printed
+    // scores' doubles. Set only for the null's decoy scans, whose scores
+    // are counted and never printed.
+    bool pooledSums = false;
 
     int K() const { return motifCount; }
     const double* LogMatrix(int k) const { return &logMatrix[logMatrixStart[k]]; }

@@ -31,7 +31,9 @@ ScanModel DecoyModel(const ScanModel& model, uint64_t seed) {
                           model.matrix[k].begin() + 4 * order[j] + 4);
         decoys.push_back(std::move(m));
     }
-    return ScanModel::FromProbabilities(decoys, model.moduleLen, model.moduleRate, model.bothStrands);
+    ScanModel decoy = ScanModel::FromProbabilities(decoys, model.moduleLen, model.moduleRate, model.bothStrands);
+    decoy.pooledSums = true;
+    return decoy;
 }
 
 int NullPieces(const std::vector<SampleChunk>& chunks, const NullSettings& settings, double* bases) {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "base/Nucleotide.h"
-#include "scanner/ModuleRecursion.h"
+#include "scanner/PooledForward.h"
 #include "significance/NullRandom.h"
 
 namespace {
@@ -77,24 +77,26 @@ struct ChainLogs {
 
 // A thread's own buffers for WindowScore.
 struct ScoreBuffers {
-    std::vector<double> A, row;
+    explicit ScoreBuffers(const ScanModel& model) : forward(model) {}
+    std::vector<double> rows;
+    PooledForward forward;
 };
 
 // The window's score: the module model's log-likelihood (motif words on
 // both strands at half weight each, or the forward strand) less the
 // background's, the first letter after a letter drawn from the shares. The
-// recursion is the scan's own (FoldMotifTerms, with its shortcuts and its
-// log-space sums): A[i] is the forward value of the first i letters.
+// forward pass is the one the null's decoy scans run (PooledForward), over
+// the window's score rows.
 double WindowScore(const ScanModel& model, const ChainLogs& chain, const std::vector<int>& x, ScoreBuffers& buf) {
     const int n = static_cast<int>(x.size()), K = model.K();
-    buf.A.assign(static_cast<size_t>(n) + 1, 0);
-    buf.row.assign(model.layout.Stride(), 0);
-    double* A = buf.A.data();
-    double* row = buf.row.data();
+    const size_t stride = model.layout.Stride();
+    buf.rows.assign(stride * static_cast<size_t>(n), NO_SCORE);
     double background = 0;
     for (int i = 0; i < n; i++) {
+        double* row = &buf.rows[stride * static_cast<size_t>(i)];
         double b = i == 0 ? chain.shares[x[i]] : chain.transitions[4 * x[i - 1] + x[i]];
         background += b;
+        row[model.layout.Background()] = b;
         for (int k = 0; k < K; k++) {
             const int W = model.width[k];
             if (i + 1 < W) continue;
@@ -108,9 +110,8 @@ double WindowScore(const ScanModel& model, const ChainLogs& chain, const std::ve
             row[RowLayout::Forward(k)] = forward;
             row[RowLayout::Reverse(k)] = reverse;
         }
-        A[i + 1] = FoldMotifTerms(model, row, i, (A[i] + b) + model.logWeight[K], A + 1, -1);
     }
-    return A[n] - background;
+    return buf.forward.Block(buf.rows.data(), 0, n)[n - 1] - background;
 }
 
 }  // namespace
@@ -162,7 +163,7 @@ TailShape MeasureTailShape(const ScanModel& model, const std::vector<FirstOrderC
     std::vector<double> scores(static_cast<size_t>(windows));
     std::atomic<int> next(0);
     auto work = [&]() {
-        ScoreBuffers buffers;
+        ScoreBuffers buffers(model);
         for (int i; (i = next.fetch_add(1)) < windows;)
             scores[static_cast<size_t>(i)] =
                 WindowScore(model, logs[static_cast<size_t>(i) % logs.size()], drawn[static_cast<size_t>(i)], buffers);

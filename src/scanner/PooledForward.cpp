@@ -1,0 +1,103 @@
+// The linear-space forward pass: exp of the block's rows, the chain of
+// products and sums, then the log of every entry.
+#include "scanner/PooledForward.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "fastmath/ExactMath.h"
+
+namespace {
+
+const double kLn2 = 0.6931471805599453;
+
+// 2^d for d between -1022 and 1023; 0 below (a term 2^-1022 below the
+// previous entry's adds nothing to the sum), 2^1023 above.
+double PowerOfTwo(int d) {
+    if (d < -1022) return 0.0;
+    if (d > 1023) d = 1023;
+    const std::uint64_t bits = static_cast<std::uint64_t>(d + 1023) << 52;
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+// x as mantissa * 2^exponent with the mantissa in [1, 2), x positive and
+// normal; anything else (0, below the normal range, infinite, not a
+// number) through frexp, or kept as it is.
+void Split(double x, int reference, double& mantissa, int& exponent) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int field = static_cast<int>(bits >> 52);  // sign bit included: 0 for a positive x
+    if (field > 0 && field < 0x7ff) {
+        bits = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1023) << 52);
+        std::memcpy(&mantissa, &bits, sizeof mantissa);
+        exponent = reference + field - 1023;
+        return;
+    }
+    if (x > 0 && std::isfinite(x)) {
+        int e;
+        mantissa = 2 * std::frexp(x, &e);
+        exponent = reference + e - 1;
+        return;
+    }
+    mantissa = x;
+    exponent = reference;
+}
+
+}  // namespace
+
+PooledForward::PooledForward(const ScanModel& model) : m_model(model) {
+    size_t ring = 1;
+    while (ring <= static_cast<size_t>(model.maxWidth)) ring <<= 1;
+    m_mask = static_cast<int>(ring - 1);
+    m_mantissa.assign(ring, 0.0);
+    m_exponent.assign(ring, 0);
+    const int K = model.motifCount;
+    for (int k = 0; k < K; k++) m_weight.push_back(model.bothStrands ? model.weight[k] * 0.5 : model.weight[k]);
+    m_weight.push_back(model.weight[K]);
+}
+
+const double* PooledForward::Block(const double* rows, int first, int count) {
+    const ScanModel& model = m_model;
+    const int K = model.motifCount;
+    const size_t stride = model.layout.Stride();
+    const int bgc = model.layout.Background();
+    const bool both = model.bothStrands != 0;
+    const int* width = model.width.data();
+    const double* weight = m_weight.data();
+    m_rowExp.resize(stride * static_cast<size_t>(count));
+    exactmath::ExpEach(rows, m_rowExp.data(), m_rowExp.size());
+    m_blockMantissa.resize(count);
+    m_blockExponent.resize(count);
+    for (int r = 0; r < count; r++) {
+        const double* p = &m_rowExp[stride * static_cast<size_t>(r)];
+        const int i = first + r, j = i + 1;
+        // Entry i relative to 2^reference, the previous entry's power.
+        const int reference = i == 0 ? 0 : m_exponent[(i - 1) & m_mask];
+        // The first entry is the background's term alone, as in the fold.
+        double x = i == 0 ? p[bgc] * weight[K] : (m_mantissa[(i - 1) & m_mask] * p[bgc]) * weight[K];
+        for (int k = 0; k < K && i > 0; k++) {
+            const int W = width[k];
+            if (j < W) continue;
+            const double word = both ? p[RowLayout::Forward(k)] + p[RowLayout::Reverse(k)] : p[RowLayout::Forward(k)];
+            // The entry before the word; the empty stretch's is 1.
+            double before;
+            if (j > W) {
+                const int u = (i - W) & m_mask;
+                before = m_mantissa[u] * PowerOfTwo(m_exponent[u] - reference);
+            } else {
+                before = PowerOfTwo(-reference);
+            }
+            x += (word * weight[k]) * before;
+        }
+        Split(x, reference, m_mantissa[i & m_mask], m_exponent[i & m_mask]);
+        m_blockMantissa[r] = m_mantissa[i & m_mask];
+        m_blockExponent[r] = m_exponent[i & m_mask];
+    }
+    m_values.resize(count);
+    exactmath::LogEach(m_blockMantissa.data(), m_values.data(), static_cast<size_t>(count));
+    for (int r = 0; r < count; r++) m_values[r] = m_values[r] + m_blockExponent[r] * kLn2;
+    return m_values.data();
+}
