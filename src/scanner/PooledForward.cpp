@@ -14,7 +14,7 @@ const double kLn2 = 0.6931471805599453;
 
 // 2^d for d between -1022 and 1023; 0 below (a term 2^-1022 below the
 // previous entry's adds nothing to the sum), 2^1023 above.
-double PowerOfTwo(int d) {
+double PowerOfTwo(std::int64_t d) {
     if (d < -1022) return 0.0;
     if (d > 1023) d = 1023;
     const std::uint64_t bits = static_cast<std::uint64_t>(d + 1023) << 52;
@@ -26,7 +26,7 @@ double PowerOfTwo(int d) {
 // x as mantissa * 2^exponent with the mantissa in [1, 2), x positive and
 // normal; anything else (0, below the normal range, infinite, not a
 // number) through frexp, or kept as it is.
-void Split(double x, int reference, double& mantissa, int& exponent) {
+void Split(double x, std::int64_t reference, double& mantissa, std::int64_t& exponent) {
     std::uint64_t bits;
     std::memcpy(&bits, &x, sizeof bits);
     const int field = static_cast<int>(bits >> 52);  // sign bit included: 0 for a positive x
@@ -75,7 +75,7 @@ const double* PooledForward::Block(const double* rows, int first, int count) {
         const double* p = &m_rowExp[stride * static_cast<size_t>(r)];
         const int i = first + r, j = i + 1;
         // Entry i relative to 2^reference, the previous entry's power.
-        const int reference = i == 0 ? 0 : m_exponent[(i - 1) & m_mask];
+        const std::int64_t reference = i == 0 ? 0 : m_exponent[(i - 1) & m_mask];
         // The first entry is the background's term alone, as in the fold.
         double x = i == 0 ? p[bgc] * weight[K] : (m_mantissa[(i - 1) & m_mask] * p[bgc]) * weight[K];
         for (int k = 0; k < K && i > 0; k++) {
@@ -98,6 +98,6 @@ const double* PooledForward::Block(const double* rows, int first, int count) {
     }
     m_values.resize(count);
     exactmath::LogEach(m_blockMantissa.data(), m_values.data(), static_cast<size_t>(count));
-    for (int r = 0; r < count; r++) m_values[r] = m_values[r] + m_blockExponent[r] * kLn2;
+    for (int r = 0; r < count; r++) m_values[r] = m_values[r] + static_cast<double>(m_blockExponent[r]) * kLn2;
     return m_values.data();
 }

@@ -14,6 +14,7 @@
 #ifndef FEROLITH_SCANNER_POOLEDFORWARD_H
 #define FEROLITH_SCANNER_POOLEDFORWARD_H
 
+#include <cstdint>
 #include <vector>
 
 #include "scanner/ScanModel.h"
@@ -32,11 +33,11 @@ private:
     const ScanModel& m_model;
     int m_mask;                      // the ring's entry u lives at u & m_mask
     std::vector<double> m_mantissa;  // ring: entry u is m_mantissa * 2^m_exponent
-    std::vector<int> m_exponent;
+    std::vector<std::int64_t> m_exponent;
     std::vector<double> m_weight;    // w[k] (w[k] / 2 on both strands), then w[K]
     std::vector<double> m_rowExp;    // exp of every score of the block
     std::vector<double> m_blockMantissa;
-    std::vector<int> m_blockExponent;
+    std::vector<std::int64_t> m_blockExponent;
     std::vector<double> m_values;    // the block's forward values
 };
 
