@@ -89,8 +89,10 @@ inline double ModuleLogPr(const ScanModel& model, int end, int len, const double
     return out[len - 1];
 }
 
-// The run's site decoding over a table that holds the window's rows only.
-inline DecodedWindow DecodeSites(const Subject& g, const double* table, int end, int len) {
+// The run's site decoding over a table that holds the window's rows only,
+// under g's model or another one of the same matrices.
+inline DecodedWindow DecodeSites(const Subject& g, const double* table, int end, int len,
+                                 const ScanModel* model = nullptr) {
     class TableRows : public WindowRows {
     public:
         TableRows(const double* table, const RowLayout& layout) : m_table(table), m_layout(layout) {}
@@ -102,7 +104,7 @@ inline DecodedWindow DecodeSites(const Subject& g, const double* table, int end,
     };
     TableRows rows(table, g.model.layout);
     RecordView view = g.View();
-    return ::DecodeSites(g.model, view, rows, end, len);
+    return ::DecodeSites(model ? *model : g.model, view, rows, end, len);
 }
 
 // The score table of g's current sequence, word by word: per row the

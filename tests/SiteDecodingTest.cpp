@@ -1,6 +1,7 @@
 // Site decoding inside one module window: the site string and the site
 // records, strands and reverse complements, the tie rules, the window's
-// edges, and that sites never overlap nor leave the window.
+// edges, and that sites never overlap nor leave the window; the null's
+// decoding in linear space finds the same sites.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -319,6 +320,40 @@ TEST(SiteDecoding, FollowsTheWalkBackExactly) {
             reference::ExpectSameSites(got, expected);
         }
     }
+}
+
+TEST(SiteDecoding, LinearSpaceDecodingFindsTheSameSites) {
+    std::mt19937 rng(4242);
+    int sitesSeen = 0;
+    for (int round = 0; round < 30; round++) {
+        RandomCase rc(rng);
+        TestScanner scanner(rc.matrices, rc.both);
+        scanner.SetSequence(rc.seq);
+        std::vector<double> table = scanner.ScoreTable();
+        int n = static_cast<int>(rc.seq.size());
+        for (int rep = 0; rep < 5; rep++) {
+            int len = 1 + static_cast<int>(rng() % n);
+            int end = len - 1 + static_cast<int>(rng() % (n - len + 1));
+            SCOPED_TRACE("round " + std::to_string(round) + ", rows " + std::to_string(end - len + 1) + ".." +
+                         std::to_string(end));
+            scanner.Weights(rep % 2 ? 200 : 30);
+            ScanModel pooled = scanner.model();
+            pooled.pooledSums = true;
+            const double* window = table.data() + static_cast<size_t>(end - len + 1) * scanner.Stride();
+            DecodedWindow exact = reference::DecodeSites(scanner.subject(), window, end, len);
+            DecodedWindow linear = reference::DecodeSites(scanner.subject(), window, end, len, &pooled);
+            EXPECT_EQ(linear.backgroundSum, exact.backgroundSum);
+            ASSERT_EQ(linear.sites.size(), exact.sites.size());
+            for (size_t i = 0; i < exact.sites.size(); i++) {
+                EXPECT_EQ(linear.sites[i].motif, exact.sites[i].motif);
+                EXPECT_EQ(linear.sites[i].pos, exact.sites[i].pos);
+                EXPECT_EQ(linear.sites[i].strand, exact.sites[i].strand);
+                EXPECT_NEAR(linear.sites[i].score, exact.sites[i].score, 1e-9);
+            }
+            sitesSeen += static_cast<int>(exact.sites.size());
+        }
+    }
+    EXPECT_GT(sitesSeen, 100);
 }
 
 }  // namespace site_decoding_test

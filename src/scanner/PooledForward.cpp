@@ -48,7 +48,7 @@ void Split(double x, std::int64_t reference, double& mantissa, std::int64_t& exp
 
 }  // namespace
 
-PooledForward::PooledForward(const ScanModel& model) : m_model(model) {
+PooledForward::PooledForward(const ScanModel& model, Weighting weighting) : m_model(model), m_weighting(weighting) {
     size_t ring = 1;
     while (ring <= static_cast<size_t>(model.maxWidth)) ring <<= 1;
     m_mask = static_cast<int>(ring - 1);
@@ -77,7 +77,8 @@ const double* PooledForward::Block(const double* rows, int first, int count) {
         // Entry i relative to 2^reference, the previous entry's power.
         const std::int64_t reference = i == 0 ? 0 : m_exponent[(i - 1) & m_mask];
         // The first entry is the background's term alone, as in the fold.
-        double x = i == 0 ? p[bgc] * weight[K] : (m_mantissa[(i - 1) & m_mask] * p[bgc]) * weight[K];
+        double x = i == 0 ? p[bgc] : m_mantissa[(i - 1) & m_mask] * p[bgc];
+        if (m_weighting == Weighting::kStretch || (i > 0 && j >= model.minWidth)) x = x * weight[K];
         for (int k = 0; k < K && i > 0; k++) {
             const int W = width[k];
             if (j < W) continue;

@@ -1,7 +1,7 @@
 // PooledForward: the module recursion's forward values (ModuleRecursion.h)
 // computed in linear space, for scans whose module scores are only
-// counted, never printed (the null's decoy scans and the tail shape's
-// module-model windows). Each entry is the sum of its terms' probabilities
+// counted, never printed (the null's decoy scans, their site decoding and
+// repeat check, and the tail shape's module-model windows). Each entry is the sum of its terms' probabilities
 // (the previous entry times the background's, every motif word ending
 // here times the entry before the word), kept as a number in [1, 2) and a
 // power of two so that no sum runs out of range. The exp of every score
@@ -21,7 +21,12 @@
 
 class PooledForward {
 public:
-    explicit PooledForward(const ScanModel& model);
+    // The best path's recursion, every background term weighted by w[K];
+    // or the site decoding's, which weights no background term before the
+    // narrowest motif fits (SiteDecoding.cpp).
+    enum class Weighting { kStretch, kWindow };
+
+    explicit PooledForward(const ScanModel& model, Weighting weighting = Weighting::kStretch);
 
     // The forward values (logs) of entries first .. first + count - 1
     // from their score rows (count rows of the model's layout), valid
@@ -31,6 +36,7 @@ public:
 
 private:
     const ScanModel& m_model;
+    const Weighting m_weighting;
     int m_mask;                      // the ring's entry u lives at u & m_mask
     std::vector<double> m_mantissa;  // ring: entry u is m_mantissa * 2^m_exponent
     std::vector<std::int64_t> m_exponent;

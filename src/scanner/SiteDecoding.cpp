@@ -8,6 +8,7 @@
 
 #include "base/Nucleotide.h"
 #include "scanner/ModuleRecursion.h"
+#include "scanner/PooledForward.h"
 
 DecodedWindow DecodeSites(const ScanModel& model, const RecordView& record, WindowRows& rows, int end, int len) {
     int K = model.motifCount;
@@ -22,17 +23,29 @@ DecodedWindow DecodeSites(const ScanModel& model, const RecordView& record, Wind
     // motif fits.
     std::vector<double> F(len);
     double bg = 0.0;
-    {
-        const double* row = rows.Row(0);
-        F[0] = row[bgc];
-        bg += row[bgc];
-    }
-    for (int t = 1; t < len; t++) {
-        const double* row = rows.Row(t);
-        bg += row[bgc];
-        double f = F[t - 1] + row[bgc];
-        if (t + 1 >= wMin) f = f + logBg;
-        F[t] = FoldMotifTerms(model, row, t, f, F.data(), -1);
+    if (model.pooledSums) {
+        // In linear space, over a copy of the window's rows.
+        const size_t stride = model.layout.Stride();
+        std::vector<double> window(stride * static_cast<size_t>(len));
+        for (int t = 0; t < len; t++) {
+            const double* row = rows.Row(t);
+            bg += row[bgc];
+            std::copy(row, row + stride, &window[stride * static_cast<size_t>(t)]);
+        }
+        PooledForward forward(model, PooledForward::Weighting::kWindow);
+        const double* values = forward.Block(window.data(), 0, len);
+        F.assign(values, values + len);
+    } else {
+        const double* first = rows.Row(0);
+        F[0] = first[bgc];
+        bg += first[bgc];
+        for (int t = 1; t < len; t++) {
+            const double* row = rows.Row(t);
+            bg += row[bgc];
+            double f = F[t - 1] + row[bgc];
+            if (t + 1 >= wMin) f = f + logBg;
+            F[t] = FoldMotifTerms(model, row, t, f, F.data(), -1);
+        }
     }
     DecodedWindow found;
     found.backgroundSum = bg;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scanner/ModuleRecursion.h"
+#include "scanner/PooledForward.h"
 #include "scanner/ScoreRows.h"
 #include "significance/LowComplexity.h"
 
@@ -12,11 +13,17 @@ namespace {
 
 // The module model's log-likelihood of the window's rows (count rows of
 // the model's layout) less their background scores, the window read on
-// its own.
+// its own (in linear space for the null's decoy scans, as their forward
+// pass).
 double WindowScore(const ScanModel& model, const std::vector<double>& rows, int count) {
     const size_t stride = model.layout.Stride();
     const int bgc = model.layout.Background();
     const double logBg = model.logWeight[model.K()];
+    if (model.pooledSums) {
+        double background = 0;
+        for (int t = 0; t < count; t++) background += rows[t * stride + bgc];
+        return PooledForward(model).Block(rows.data(), 0, count)[count - 1] - background;
+    }
     std::vector<double> A(count);
     double background = rows[bgc];
     A[0] = rows[bgc] + logBg;
