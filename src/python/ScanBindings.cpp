@@ -79,9 +79,7 @@ ScanResult Scan(const py::object& sequences, py::handle settingsObject, const py
         auto keep = [&](const RecordResult& record) {
             if (!record.modules.empty()) result.records.push_back(record);
         };
-        // Smaller batches than the command line's: a quarter of a megabase
-        // is scanned in well under a second.
-        session.Scan(read, keep, watch, 1 << 18);
+        session.Scan(read, keep, watch);
         session.FinishSignificance(watch);
     });
     // As the command line warns: a mask that took (nearly) every base.

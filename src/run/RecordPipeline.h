@@ -35,9 +35,12 @@ struct PipelineOptions {
     // At most this many bases in flight, but always at least one record.
     long long basesInFlight = 64LL << 20;
     // Consecutive short records go to a worker together, up to this many
-    // records or bases, so that each costs no hand-over of its own.
+    // records or bases, so that each costs no hand-over of its own; and no
+    // more, so that the threads finish together (a batch is a few
+    // milliseconds of scan, where a megabase had left one thread scanning
+    // the last quarter of 603 short records alone) and a stop comes soon.
     size_t batchRecords = 256;
-    long long batchBases = 1 << 20;
+    long long batchBases = 1 << 16;
     // Counts the bases scanned as the scans go on, a block of rows at a
     // time (the progress line reads it), and stops the scan when asked:
     // ModuleScan then throws ScanStopped, within a block of rows of every

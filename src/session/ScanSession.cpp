@@ -44,10 +44,9 @@ std::unique_ptr<FastaReader> ScanSession::OpenFasta(const std::string& path) con
     return reader;
 }
 
-void ScanSession::Scan(const RecordSource& read, const ResultSink& sink, ScanWatch watch, long long batchBases) {
+void ScanSession::Scan(const RecordSource& read, const ResultSink& sink, ScanWatch watch) {
     PipelineOptions pipeline = m_pipeline;
     pipeline.watch = watch;
-    if (batchBases > 0) pipeline.batchBases = batchBases;
     // The E-values learn their null from every record scanned, as it is read.
     auto readAndNote = [&](std::string& name, CString& seq) {
         if (!read(name, seq)) return false;

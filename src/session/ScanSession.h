@@ -59,9 +59,8 @@ public:
     void Skipped(const std::string& name, const CString& letters);
     // Scans the records of read, in input order: each result goes to the
     // significance, then to sink. The watch counts bases and may stop the
-    // scan (ScanStopped). batchBases: bases of short records a thread takes
-    // at once (0: the pipeline's default); smaller batches stop sooner.
-    void Scan(const RecordSource& read, const ResultSink& sink, ScanWatch watch = ScanWatch(), long long batchBases = 0);
+    // scan (ScanStopped).
+    void Scan(const RecordSource& read, const ResultSink& sink, ScanWatch watch = ScanWatch());
     // Computes the E-values of every module scanned (nothing when the
     // settings ask for none); the watch counts the rows of the simulated
     // background and may stop it, as in Scan.
