@@ -295,6 +295,7 @@ TEST(SiteDecoding, SitesNeverOverlapNorLeaveTheWindow) {
 TEST(SiteDecoding, FollowsTheWalkBackExactly) {
     // Against the window forward array and walk back of ReferenceScan.h.
     std::mt19937 rng(31337);
+    int sitesSeen = 0;
     for (int round = 0; round < 30; round++) {
         RandomCase rc(rng);
         TestScanner scanner(rc.matrices, rc.both);
@@ -310,50 +311,31 @@ TEST(SiteDecoding, FollowsTheWalkBackExactly) {
             ClearSites(scanner);
             // The weights first: a new L gives the scanner a new model.
             std::vector<double> w = scanner.Weights(L);
-            std::vector<SiteResult> expected = reference::WindowSites(
-                scanner.subject(), table.data() + static_cast<size_t>(end - len + 1) * scanner.Stride(), end, len, w.data());
+            const double* window = table.data() + static_cast<size_t>(end - len + 1) * scanner.Stride();
+            std::vector<SiteResult> expected = reference::WindowSites(scanner.subject(), window, end, len, w.data());
             EXPECT_EQ(Decode(scanner, table, end, len, L), reference::SiteText(expected));
             std::vector<SiteResult> got;
             for (int k = 0; k < scanner.K(); k++)
                 for (const SiteResult* site : scanner.Sites(k)) got.push_back(*site);
             std::sort(got.begin(), got.end(), [](const SiteResult& a, const SiteResult& b) { return a.pos < b.pos; });
             reference::ExpectSameSites(got, expected);
-        }
-    }
-}
-
-TEST(SiteDecoding, LinearSpaceDecodingFindsTheSameSites) {
-    std::mt19937 rng(4242);
-    int sitesSeen = 0;
-    for (int round = 0; round < 30; round++) {
-        RandomCase rc(rng);
-        TestScanner scanner(rc.matrices, rc.both);
-        scanner.SetSequence(rc.seq);
-        std::vector<double> table = scanner.ScoreTable();
-        int n = static_cast<int>(rc.seq.size());
-        for (int rep = 0; rep < 5; rep++) {
-            int len = 1 + static_cast<int>(rng() % n);
-            int end = len - 1 + static_cast<int>(rng() % (n - len + 1));
-            SCOPED_TRACE("round " + std::to_string(round) + ", rows " + std::to_string(end - len + 1) + ".." +
-                         std::to_string(end));
-            scanner.Weights(rep % 2 ? 200 : 30);
+            // The null's decoding, in linear space, finds the same sites,
+            // their posteriors within 10^-9, and the same background sum.
             ScanModel pooled = scanner.model();
             pooled.pooledSums = true;
-            const double* window = table.data() + static_cast<size_t>(end - len + 1) * scanner.Stride();
-            DecodedWindow exact = reference::DecodeSites(scanner.subject(), window, end, len);
             DecodedWindow linear = reference::DecodeSites(scanner.subject(), window, end, len, &pooled);
-            EXPECT_EQ(linear.backgroundSum, exact.backgroundSum);
-            ASSERT_EQ(linear.sites.size(), exact.sites.size());
-            for (size_t i = 0; i < exact.sites.size(); i++) {
-                EXPECT_EQ(linear.sites[i].motif, exact.sites[i].motif);
-                EXPECT_EQ(linear.sites[i].pos, exact.sites[i].pos);
-                EXPECT_EQ(linear.sites[i].strand, exact.sites[i].strand);
-                EXPECT_NEAR(linear.sites[i].score, exact.sites[i].score, 1e-9);
+            EXPECT_EQ(linear.backgroundSum, reference::DecodeSites(scanner.subject(), window, end, len).backgroundSum);
+            ASSERT_EQ(linear.sites.size(), expected.size());
+            for (size_t i = 0; i < expected.size(); i++) {
+                EXPECT_EQ(linear.sites[i].motif, expected[i].motif);
+                EXPECT_EQ(linear.sites[i].pos, expected[i].pos);
+                EXPECT_EQ(linear.sites[i].strand, expected[i].strand);
+                EXPECT_NEAR(linear.sites[i].score, expected[i].score, 1e-9);
             }
-            sitesSeen += static_cast<int>(exact.sites.size());
+            sitesSeen += static_cast<int>(expected.size());
         }
     }
-    EXPECT_GT(sitesSeen, 100);
+    EXPECT_GT(sitesSeen, 100) << "the planted words must give the walk sites to find";
 }
 
 }  // namespace site_decoding_test
