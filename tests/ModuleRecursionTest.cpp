@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -15,6 +16,9 @@
 #include "ReferenceScan.h"
 #include "TestUtil.h"
 #include "base/Nucleotide.h"
+#include "fastmath/ExactMath.h"
+#include "scanner/LaneFold.h"
+#include "scanner/ModuleRecursion.h"
 #include "scanner/PooledForward.h"
 
 namespace module_recursion_test {
@@ -189,6 +193,55 @@ TEST(ModuleRecursion, PooledForwardAgreesWithTheExactFold) {
             first += count;
         }
     }
+}
+
+TEST(ModuleRecursion, LanesFoldEachRecordToTheOneRecordFoldsDoubles) {
+    // Four stretches side by side, each lane at its own row (near the
+    // start, where words do not fit yet, or anywhere), some lanes empty;
+    // every lane's sum the very double of the one-record fold.
+    if (!exactmath::Vectorised()) GTEST_SKIP() << "no AVX2 and FMA here";
+    std::mt19937 rng(31);
+    int compared = 0;
+    for (int round = 0; round < 300; round++) {
+        int K = 1 + static_cast<int>(rng() % 4);
+        std::vector<int> widths;
+        for (int k = 0; k < K; k++) widths.push_back(1 + static_cast<int>(rng() % 12));
+        int both = static_cast<int>(rng() % 2);
+        TestScanner scanner(MatricesOfWidths(widths), both);
+        scanner.Weights(20 + static_cast<int>(rng() % 300));
+        const ScanModel& model = scanner.model();
+        const size_t stride = model.layout.Stride();
+        const int bgc = model.layout.Background();
+        const double logBg = model.logWeight[K];
+        std::vector<std::vector<double>> tables, prefix;
+        LaneRows lanes;
+        for (int l = 0; l < LaneRows::kLanes; l++) {
+            int n = 2 + static_cast<int>(rng() % 120);
+            tables.push_back(RandomTable(rng, scanner.subject(), n));
+            prefix.emplace_back(n);
+            reference::ModuleLogPr(model, n - 1, n, tables[l].data(), prefix[l].data());
+            if (rng() % 5 == 0) continue;  // an empty lane
+            int t = 1 + static_cast<int>(rng() % (rng() % 2 ? 14 : n - 1));
+            if (t >= n) t = n - 1;
+            const double* row = tables[l].data() + t * stride;
+            lanes.row[l] = row;
+            lanes.t[l] = t;
+            lanes.acc[l] = (prefix[l][t - 1] + row[bgc]) + logBg;
+            lanes.prefix[l] = prefix[l].data();
+            lanes.mask[l] = -1;
+        }
+        LaneRows before = lanes;
+        FoldMotifTermsLanes(model, lanes);
+        for (int l = 0; l < LaneRows::kLanes; l++) {
+            double want = before.row[l] ? FoldMotifTerms(model, before.row[l], before.t[l], before.acc[l],
+                                                         before.prefix[l], -1)
+                                        : before.acc[l];
+            ASSERT_EQ(std::memcmp(&lanes.acc[l], &want, sizeof want), 0)
+                << "round " << round << ", lane " << l << ": " << lanes.acc[l] << " against " << want;
+            compared += before.row[l] != nullptr;
+        }
+    }
+    EXPECT_GT(compared, 800);
 }
 
 }  // namespace module_recursion_test

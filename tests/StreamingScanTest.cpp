@@ -1,10 +1,10 @@
 // The scan as the run does it (one forward pass with rolling buffers,
 // score rows computed a block at a time, by helper threads ahead of the
-// recursion for long records, records scanned by several threads,
-// windows recomputed where needed, library calls skipped where their
-// result is known) held against the straightforward computation of
-// ReferenceScan.h: both must find the same modules and sites, every
-// number the same double.
+// recursion for long records, records scanned by several threads and
+// side by side in one thread, windows recomputed where needed, library
+// calls skipped where their result is known) held against the
+// straightforward computation of ReferenceScan.h: both must find the same
+// modules and sites, every number the same double.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,13 +53,14 @@ RandomInput MakeInput(std::mt19937& rng, int K, const std::vector<int>& lengths,
 
 // The run's scan of the records with the given threads; long records
 // (from longRecord bases) get helper threads.
-std::vector<RecordResult> RunScan(const ScanModel& model, const RandomInput& in, int threads, long long longRecord) {
+std::vector<RecordResult> RunScan(const ScanModel& model, const RandomInput& in, int threads, long long longRecord,
+                                  size_t batchRecords = 2) {
     PipelineOptions options;
     options.threads = threads;
     options.helpers = threads - 1;
     options.longRecord = longRecord;
     options.basesInFlight = 5000;
-    options.batchRecords = 2;
+    options.batchRecords = batchRecords;
     size_t next = 0;
     std::vector<RecordResult> out;
     ModuleScan(
@@ -83,18 +84,25 @@ TEST(StreamingScan, MatchesStraightforwardComputationOnRandomInputs) {
         int L = std::vector<int>{10, 14, 25, 60, 200}[trial % 5];
         double x = std::vector<double>{0.0005, 0.01, 0.1, 0.5, 1.0, 0.0}[trial % 6];
         int both = (trial / 2) % 2;
-        RandomInput in = MakeInput(rng, K, {0, 1, 2, 9, 30, 150, 400, 900, 3000}, 1 + rng() % 6);
+        RandomInput in = MakeInput(rng, K, {0, 1, 2, 9, 30, 150, 400, 900, 3000}, 1 + rng() % 12);
         ScanModel model(in.matrices, L, x, both);
         std::vector<RecordResult> want;
         for (size_t r = 0; r < in.records.size(); r++)
             want.push_back(reference::Record(model, r, in.records[r].first, in.records[r].second));
         SCOPED_TRACE("trial " + std::to_string(trial) + " K=" + std::to_string(K) + " L=" + std::to_string(L) +
                      " x=" + std::to_string(x) + " both=" + std::to_string(both));
-        // One thread; several threads over records; helper threads within
-        // records of 100 bases or more.
-        for (auto [threads, longRecord] : std::vector<std::pair<int, long long>>{{1, 1LL << 40}, {3, 1LL << 40}, {2, 100}, {8, 100}}) {
-            SCOPED_TRACE("threads " + std::to_string(threads) + ", long from " + std::to_string(longRecord));
-            std::vector<RecordResult> got = RunScan(model, in, threads, longRecord);
+        // One thread; several threads over records, in batches of 2 and
+        // of up to 16 (records side by side, lanes refilled as records
+        // end); helper threads within records of 100 bases or more.
+        struct Config {
+            int threads;
+            long long longRecord;
+            size_t batchRecords;
+        };
+        for (Config c : std::vector<Config>{{1, 1LL << 40, 2}, {3, 1LL << 40, 2}, {2, 1LL << 40, 16}, {2, 100, 2}, {8, 100, 2}}) {
+            SCOPED_TRACE("threads " + std::to_string(c.threads) + ", long from " + std::to_string(c.longRecord) +
+                         ", batches of " + std::to_string(c.batchRecords));
+            std::vector<RecordResult> got = RunScan(model, in, c.threads, c.longRecord, c.batchRecords);
             ASSERT_EQ(got.size(), want.size());
             for (size_t r = 0; r < want.size(); r++) reference::ExpectSameRecord(got[r], want[r]);
         }

@@ -61,6 +61,15 @@ RecordResult ScanOne(RecordScanner& scanner, Shared& shared, size_t index, Recor
     return scanner.ScanRecord(index, std::move(record.name), std::move(record.seq));
 }
 
+// Whether the batch's records are scanned side by side: more than one,
+// none long enough for helper threads, on a processor that allows it.
+bool SideBySide(const RecordScanner& scanner, const Shared& shared, const Batch& batch) {
+    if (batch.records.size() < 2 || !scanner.SideBySide()) return false;
+    for (const Record& record : batch.records)
+        if (record.seq.GetLength() >= shared.options.longRecord && shared.options.helpers > 0) return false;
+    return true;
+}
+
 void Worker(const ScanModel& model, Shared& shared) {
     RecordScanner scanner(model, shared.options.watch);
     scanner.SetAfterScan(shared.options.afterScan);
@@ -74,7 +83,25 @@ void Worker(const ScanModel& model, Shared& shared) {
         std::vector<RecordResult> done;
         std::exception_ptr error;
         size_t failed = 0;
-        for (size_t r = 0; r < batch.records.size() && !error; r++) {
+        if (SideBySide(scanner, shared, batch)) {
+            // Short records, four at a time: they finish out of order, so
+            // an error belongs to the first record without a result.
+            std::vector<RecordScanner::Pending> pending(batch.records.size());
+            for (size_t r = 0; r < pending.size(); r++)
+                pending[r] = {batch.first + r, std::move(batch.records[r].name), std::move(batch.records[r].seq)};
+            std::vector<bool> have(pending.size());
+            try {
+                if (!shared.stop)
+                    scanner.ScanSideBySide(pending, [&](RecordResult&& result) {
+                        have[result.index - batch.first] = true;
+                        done.push_back(std::move(result));
+                    });
+            } catch (...) {
+                error = std::current_exception();
+                failed = batch.first + static_cast<size_t>(std::find(have.begin(), have.end(), false) - have.begin());
+            }
+        }
+        for (size_t r = done.size(); r < batch.records.size() && !error; r++) {
             if (shared.stop) break;
             try {
                 done.push_back(ScanOne(scanner, shared, batch.first + r, batch.records[r]));

@@ -55,30 +55,62 @@ void Release(BlockSource& source, int block, int blockRows, int n, const ScanWat
 
 }  // namespace
 
-ModuleChoices FindModules(const ScanModel& model, int n, BlockSource& source, const ScanWatch& watch) {
-    const RowLayout& layout = model.layout;
-    int K = model.motifCount;
-    int a = std::min(model.moduleLen, n);
-
+BestPathPass::BestPathPass(const ScanModel& model, int n)
+    : m_a(std::min(model.moduleLen, n)), m_logBg(model.logWeight[model.motifCount]), m_logStay(model.logStay),
+      m_logEnter(model.logEnter), m_choices(n, std::min(model.moduleLen, n)) {
     // Rings of the last rows of A and V: entry i lives at i & mask. When
     // the look-back over a whole window reaches only rows 0 .. n - a - 1
     // and those are fewer than a, they are kept in far arrays.
-    bool farMode = n - a < a;
-    int reach = farMode ? std::min(model.maxWidth, n) : std::min(std::max(model.maxWidth, a), n);
+    const int a = m_a;
+    m_farMode = n - a < a;
+    int reach = m_farMode ? std::min(model.maxWidth, n) : std::min(std::max(model.maxWidth, a), n);
     size_t ringSize = 1;
     while (ringSize <= static_cast<size_t>(reach)) ringSize <<= 1;
-    int mask = static_cast<int>(ringSize - 1);
-    std::vector<double> A(ringSize), V(ringSize);
-    std::vector<double> farA(farMode ? n - a : 0), farV(farMode ? n - a : 0);
-    int farEnd = farMode ? n - a : 0;
+    m_mask = static_cast<int>(ringSize - 1);
+    m_A.assign(ringSize, 0.0);
+    m_V.assign(ringSize, 0.0);
+    m_farA.assign(m_farMode ? n - a : 0, 0.0);
+    m_farV.assign(m_farMode ? n - a : 0, 0.0);
+    m_farEnd = m_farMode ? n - a : 0;
+}
 
+void BestPathPass::Advance(int i, double bgScore, double Ai) {
+    const int a = m_a, mask = m_mask;
+    m_A[i & mask] = Ai;
+    if (i < m_farEnd) m_farA[i] = Ai;
+    if (i <= a - 2) {
+        // Rows before the first possible window end are background on
+        // every path, without transition cost.
+        m_run += bgScore;
+        m_V[i & mask] = m_run;
+        if (i < m_farEnd) m_farV[i] = m_run;
+        return;
+    }
+    double Aback = 0, Vback = 0;
+    if (i >= a) {
+        Aback = m_farMode ? m_farA[i - a] : m_A[(i - a) & mask];
+        Vback = m_farMode ? m_farV[i - a] : m_V[(i - a) & mask];
+    }
+    double M = (i == a - 1) ? Ai : Ai - Aback;
+    double b = (m_V[(i - 1) & mask] + m_logStay) + bgScore;
+    double u = (i == a - 1) ? m_logEnter + M : (Vback + m_logEnter) + M;
+    double Vi;
+    if (b > u) {
+        Vi = b;
+    } else {  // a tie, or a value that is not a number, goes to the module
+        Vi = u;
+        m_choices.Flag(i, M);
+    }
+    m_V[i & mask] = Vi;
+    if (i < m_farEnd) m_farV[i] = Vi;
+}
+
+ModuleChoices FindModules(const ScanModel& model, int n, BlockSource& source, const ScanWatch& watch) {
+    const RowLayout& layout = model.layout;
+    const int K = model.motifCount;
     const int blockRows = layout.BlockRows();
     const int bgc = layout.Background();
-    ModuleChoices choices(n, a);
-
-    double logBg = model.logWeight[K];
-    double logStay = model.logStay, logEnter = model.logEnter;
-    double run = 0.0;
+    BestPathPass pass(model, n);
     ScoreBlock block;
     int blockIndex = -1;
     std::optional<PooledForward> pooled;
@@ -98,42 +130,16 @@ ModuleChoices FindModules(const ScanModel& model, int n, BlockSource& source, co
         if (pooled)
             Ai = pooledValues[r];
         else if (i == 0)
-            Ai = bgScore + logBg;
+            Ai = pass.FirstA(bgScore);
         else if (block.strandTerms)
-            Ai = FoldStrandTerms(model, block.strandTerms + static_cast<size_t>(r) * K, i,
-                                 (A[(i - 1) & mask] + bgScore) + logBg, A.data(), mask);
+            Ai = FoldStrandTerms(model, block.strandTerms + static_cast<size_t>(r) * K, i, pass.FoldStart(i, bgScore),
+                                 pass.Prefix(), pass.Mask());
         else
-            Ai = FoldMotifTerms(model, row, i, (A[(i - 1) & mask] + bgScore) + logBg, A.data(), mask);
-        A[i & mask] = Ai;
-        if (i < farEnd) farA[i] = Ai;
-        if (i <= a - 2) {
-            // Rows before the first possible window end are background on
-            // every path, without transition cost.
-            run += bgScore;
-            V[i & mask] = run;
-            if (i < farEnd) farV[i] = run;
-            continue;
-        }
-        double Aback = 0, Vback = 0;
-        if (i >= a) {
-            Aback = farMode ? farA[i - a] : A[(i - a) & mask];
-            Vback = farMode ? farV[i - a] : V[(i - a) & mask];
-        }
-        double M = (i == a - 1) ? Ai : Ai - Aback;
-        double b = (V[(i - 1) & mask] + logStay) + bgScore;
-        double u = (i == a - 1) ? logEnter + M : (Vback + logEnter) + M;
-        double Vi;
-        if (b > u) {
-            Vi = b;
-        } else {  // a tie, or a value that is not a number, goes to the module
-            Vi = u;
-            choices.Flag(i, M);
-        }
-        V[i & mask] = Vi;
-        if (i < farEnd) farV[i] = Vi;
+            Ai = FoldMotifTerms(model, row, i, pass.FoldStart(i, bgScore), pass.Prefix(), pass.Mask());
+        pass.Advance(i, bgScore, Ai);
     }
     if (blockIndex >= 0) Release(source, blockIndex, blockRows, n, watch);
-    return choices;
+    return pass.TakeChoices();
 }
 
 TracedModules TraceModulesBack(const ScanModel& model, const RecordView& record, const ModuleChoices& choices) {

@@ -8,6 +8,7 @@
 #define FEROLITH_SCANNER_BESTPATH_H
 
 #include <atomic>
+#include <utility>
 #include <vector>
 
 #include "scanner/Background.h"
@@ -37,6 +38,29 @@ struct ModuleChoices {
 struct TracedModules {
     int windows = 0;                    // module windows on the path, also those without a site
     std::vector<ModuleResult> modules;  // those with a site, in increasing order of start
+};
+
+// The forward pass's state over one record of n >= 2 rows, a row at a time:
+// the rings of A and V, and the choices. For row i >= 1 the fold of the
+// module recursion starts from FoldStart(i, ...) and looks back on
+// Prefix() through Mask(); Advance then takes the row's A.
+class BestPathPass {
+public:
+    BestPathPass(const ScanModel& model, int n);
+    double FoldStart(int i, double bgScore) const { return (m_A[(i - 1) & m_mask] + bgScore) + m_logBg; }
+    double FirstA(double bgScore) const { return bgScore + m_logBg; }  // row 0's A
+    const double* Prefix() const { return m_A.data(); }
+    int Mask() const { return m_mask; }
+    void Advance(int i, double bgScore, double Ai);
+    ModuleChoices TakeChoices() { return std::move(m_choices); }
+
+private:
+    int m_a, m_mask, m_farEnd;
+    bool m_farMode;
+    double m_logBg, m_logStay, m_logEnter;
+    double m_run = 0.0;
+    std::vector<double> m_A, m_V, m_farA, m_farV;
+    ModuleChoices m_choices;
 };
 
 // The forward pass over a record of at least two rows, its score rows read

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "scanner/Background.h"
-#include "scanner/BestPath.h"
 
 namespace {
 
@@ -64,6 +63,10 @@ RecordResult RecordScanner::ScanRecord(size_t index, std::string name, CString&&
         std::unique_ptr<BlockSource> blocks = makeBlocks(rows);
         return FindModules(m_model, n, *blocks, m_watch);
     }();
+    return Finish(std::move(result), record, std::move(choices));
+}
+
+RecordResult RecordScanner::Finish(RecordResult result, const RecordView& record, ModuleChoices choices) {
     TracedModules traced = TraceModulesBack(m_model, record, choices);
     result.windows = traced.windows;
     result.modules = std::move(traced.modules);

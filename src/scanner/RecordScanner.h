@@ -18,6 +18,7 @@
 
 #include "base/CString.h"
 #include "scanner/Background.h"
+#include "scanner/BestPath.h"
 #include "scanner/RecordResult.h"
 #include "scanner/ScanModel.h"
 #include "scanner/ScanWatch.h"
@@ -49,7 +50,28 @@ public:
     // example helper threads that compute them ahead).
     RecordResult ScanRecord(size_t index, std::string name, CString&& seq, const BlockSourceMaker& makeBlocks);
 
+    // A record waiting for its scan.
+    struct Pending {
+        size_t index = 0;
+        std::string name;
+        CString seq;
+    };
+    // Whether ScanSideBySide runs records side by side on this processor
+    // (otherwise it scans them one after the other).
+    static bool SideBySide();
+    // Scans the records, taking over their letters, four at a time where
+    // SideBySide() holds: their forward passes' sums share the lanes of
+    // one vector (LaneFold), and each result is the one ScanRecord gives.
+    // finished gets each result as its record is done, not in input
+    // order; an error is thrown on, and the records not finished by then
+    // have no result.
+    void ScanSideBySide(std::vector<Pending>& records, const std::function<void(RecordResult&&)>& finished);
+
 private:
+    // Scans a record of at least two letters from its score rows on, once
+    // its background model is known (the traceback and the after-scan).
+    RecordResult Finish(RecordResult result, const RecordView& record, ModuleChoices choices);
+
     const ScanModel& m_model;
     ScanWatch m_watch;
     // The block of score rows computed on the spot, kept from record to
