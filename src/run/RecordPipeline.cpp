@@ -117,17 +117,72 @@ void Worker(const ScanModel& model, Shared& shared) {
     }
 }
 
+// One thread: the calling thread reads consecutive short records into a
+// batch, scans it side by side and writes its results in input order; a
+// long record goes alone. An error in reading or scanning comes after
+// every record before it is written.
+void ScanOnOneThread(const ScanModel& model, const PipelineOptions& options, const RecordSource& read,
+                     const ResultSink& write) {
+    RecordScanner scanner(model, options.watch);
+    scanner.SetAfterScan(options.afterScan);
+    std::string name;
+    CString seq;
+    if (!RecordScanner::SideBySide()) {
+        for (size_t index = 0; (options.watch.CheckStop(), read(name, seq)); index++)
+            write(scanner.ScanRecord(index, std::move(name), std::move(seq)));
+        return;
+    }
+    std::vector<RecordScanner::Pending> batch;
+    long long bases = 0;
+    auto flush = [&] {
+        if (batch.empty()) return;
+        const size_t first = batch.front().index;
+        std::vector<std::unique_ptr<RecordResult>> results(batch.size());
+        std::exception_ptr error;
+        try {
+            scanner.ScanSideBySide(batch, [&](RecordResult&& result) {
+                results[result.index - first] = std::make_unique<RecordResult>(std::move(result));
+            });
+        } catch (...) {
+            error = std::current_exception();
+        }
+        batch.clear();
+        bases = 0;
+        for (const std::unique_ptr<RecordResult>& result : results) {
+            if (!result) break;
+            write(*result);
+        }
+        if (error) std::rethrow_exception(error);
+    };
+    for (size_t index = 0;; index++) {
+        options.watch.CheckStop();
+        bool more;
+        try {
+            more = read(name, seq);
+        } catch (...) {
+            flush();
+            throw;
+        }
+        if (!more) break;
+        const long long n = seq.GetLength();
+        if (n >= options.longRecord) {
+            flush();
+            write(scanner.ScanRecord(index, std::move(name), std::move(seq)));
+            continue;
+        }
+        batch.push_back({index, std::move(name), std::move(seq)});
+        bases += n;
+        if (batch.size() >= options.batchRecords || bases >= options.batchBases) flush();
+    }
+    flush();
+}
+
 }  // namespace
 
 void ModuleScan(const ScanModel& model, const PipelineOptions& options, const RecordSource& read,
                  const ResultSink& write) {
     if (options.threads <= 1) {
-        RecordScanner scanner(model, options.watch);
-        scanner.SetAfterScan(options.afterScan);
-        std::string name;
-        CString seq;
-        for (size_t index = 0; (options.watch.CheckStop(), read(name, seq)); index++)
-            write(scanner.ScanRecord(index, std::move(name), std::move(seq)));
+        ScanOnOneThread(model, options, read, write);
         return;
     }
 

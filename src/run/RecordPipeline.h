@@ -5,8 +5,10 @@
 // model, scan them, taking consecutive short records in batches. A bounded
 // number of batches (and bases) is in flight, but always at least one
 // record; a long record goes alone, and is scanned by one worker with
-// helper threads that compute its score rows ahead. With one thread, records are read, scanned and
-// written one after the other on the calling thread.
+// helper threads that compute its score rows ahead. A thread scans the
+// records of a batch side by side (RecordScanner::ScanSideBySide). With one
+// thread, the calling thread reads a batch, scans it and writes its
+// results before it reads on.
 //
 // Errors: the first error, in reading, scanning or writing, ends the run;
 // every record before the failed one has been written in full, none after.
