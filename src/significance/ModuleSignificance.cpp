@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <numeric>
 #include <stdexcept>
 
@@ -176,14 +177,22 @@ void ModuleSignificance::Finish(ScanWatch watch) {
     std::vector<double> scores;
     TailShape shape;
     if (!cache.Load(key, scores, shape)) {
-        std::vector<FirstOrderChain> chains;
-        for (size_t c = 0; c < chunks.size() && c < static_cast<size_t>(kShapeWindows); c++) {
-            const Background bg =
-                EstimateBackground(chunks[c].letters.data(), static_cast<int>(chunks[c].letters.size()));
-            chains.push_back(FirstOrderChain::FromBackground(bg.probabilities));
-        }
-        shape = MeasureTailShape(m_model, chains, m_settings.seed, kShapeWindows, m_settings.threads);
+        // The shape's windows and the null's decoy scans are independent
+        // and each gives the same doubles for any number of threads: they
+        // run at once, so that one fills the other's idle moments (the
+        // chains are learned and the windows drawn on one thread). The
+        // shape is done before the null's error, if any, is thrown on.
+        std::future<TailShape> shaped = std::async(std::launch::async, [&] {
+            std::vector<FirstOrderChain> chains;
+            for (size_t c = 0; c < chunks.size() && c < static_cast<size_t>(kShapeWindows); c++) {
+                const Background bg =
+                    EstimateBackground(chunks[c].letters.data(), static_cast<int>(chunks[c].letters.size()));
+                chains.push_back(FirstOrderChain::FromBackground(bg.probabilities));
+            }
+            return MeasureTailShape(m_model, chains, m_settings.seed, kShapeWindows, m_settings.threads);
+        });
         scores = SimulateNull(simulated, chunks, ns);
+        shape = shaped.get();
         cache.Store(key, scores, shape);
     }
     m_null = NullTail(std::move(scores), std::max(nullBases, 1.0), shape);

@@ -8,6 +8,7 @@
 
 #include "base/Nucleotide.h"
 #include "scanner/PooledForward.h"
+#include "scanner/ScoreRows.h"
 #include "significance/NullRandom.h"
 
 namespace {
@@ -66,51 +67,40 @@ std::vector<int> DrawWindow(const ScanModel& model, const FirstOrderChain& chain
     return window;
 }
 
-// The logs of a chain's shares and transitions, taken once.
-struct ChainLogs {
-    double shares[4], transitions[16];
-    explicit ChainLogs(const FirstOrderChain& chain) {
-        for (int b = 0; b < 4; b++) shares[b] = log(chain.shares[b]);
-        for (int c = 0; c < 16; c++) transitions[c] = log(chain.transitions[c]);
-    }
-};
+// A chain's logs as a background model of the scanner's (shares, then
+// the chance that b follows a at 4 + 4a + b), taken once.
+Background ChainBackground(const FirstOrderChain& chain) {
+    Background bg;
+    for (int b = 0; b < 4; b++) bg.logs[b] = log(chain.shares[b]);
+    for (int c = 0; c < 16; c++) bg.logs[4 + c] = log(chain.transitions[c]);
+    return bg;
+}
 
 // A thread's own buffers for WindowScore.
 struct ScoreBuffers {
     explicit ScoreBuffers(const ScanModel& model) : forward(model) {}
+    CString letters;
     std::vector<double> rows;
     PooledForward forward;
 };
 
 // The window's score: the module model's log-likelihood (motif words on
 // both strands at half weight each, or the forward strand) less the
-// background's, the first letter after a letter drawn from the shares. The
-// forward pass is the one the null's decoy scans run (PooledForward), over
-// the window's score rows.
-double WindowScore(const ScanModel& model, const ChainLogs& chain, const std::vector<int>& x, ScoreBuffers& buf) {
-    const int n = static_cast<int>(x.size()), K = model.K();
+// background's, the first letter after a letter drawn from the shares.
+// The window's score rows are the scan's (ScoreRows, with the chain as the
+// background model), and the forward pass the one the null's decoy scans
+// run (PooledForward).
+double WindowScore(const ScanModel& model, const Background& chain, const std::vector<int>& x, ScoreBuffers& buf) {
+    const int n = static_cast<int>(x.size());
     const size_t stride = model.layout.Stride();
-    buf.rows.assign(stride * static_cast<size_t>(n), NO_SCORE);
+    buf.letters = CString();
+    char* letters = buf.letters.Extend(n);
+    for (int i = 0; i < n; i++) letters[i] = "ACGT"[x[static_cast<size_t>(i)]];
+    buf.rows.resize(stride * static_cast<size_t>(n));
+    const RecordView window{buf.letters, n, chain};
+    ScoreRows(model, window, 0, n, buf.rows.data());
     double background = 0;
-    for (int i = 0; i < n; i++) {
-        double* row = &buf.rows[stride * static_cast<size_t>(i)];
-        double b = i == 0 ? chain.shares[x[i]] : chain.transitions[4 * x[i - 1] + x[i]];
-        background += b;
-        row[model.layout.Background()] = b;
-        for (int k = 0; k < K; k++) {
-            const int W = model.width[k];
-            if (i + 1 < W) continue;
-            const double* logMatrix = model.LogMatrix(k);
-            double forward = 0, reverse = 0;
-            for (int j = 0; j < W; j++) {
-                const int y = x[i - W + 1 + j];
-                forward += logMatrix[4 * j + y];
-                reverse += logMatrix[4 * (W - 1 - j) + 3 - y];
-            }
-            row[RowLayout::Forward(k)] = forward;
-            row[RowLayout::Reverse(k)] = reverse;
-        }
-    }
+    for (int i = 0; i < n; i++) background += buf.rows[stride * static_cast<size_t>(i) + model.layout.Background()];
     return buf.forward.Block(buf.rows.data(), 0, n)[n - 1] - background;
 }
 
@@ -159,7 +149,8 @@ TailShape MeasureTailShape(const ScanModel& model, const std::vector<FirstOrderC
     std::vector<std::vector<int>> drawn(static_cast<size_t>(windows));
     for (int i = 0; i < windows; i++)
         drawn[static_cast<size_t>(i)] = DrawWindow(model, chains[static_cast<size_t>(i) % chains.size()], random);
-    std::vector<ChainLogs> logs(chains.begin(), chains.end());
+    std::vector<Background> logs;
+    for (const FirstOrderChain& chain : chains) logs.push_back(ChainBackground(chain));
     std::vector<double> scores(static_cast<size_t>(windows));
     std::atomic<int> next(0);
     auto work = [&]() {
