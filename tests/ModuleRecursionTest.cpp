@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,6 +32,16 @@ std::vector<std::vector<double>> MatricesOfWidths(const std::vector<int>& widths
     std::vector<std::vector<double>> out;
     for (int W : widths) out.push_back(testutil::ConsensusMatrix(std::string(W, 'A'), 0.7));
     return out;
+}
+
+// A scanner of 1 to maxK matrices of random widths (1 to 12), on both
+// strands or the forward one; K and both say which.
+std::unique_ptr<TestScanner> RandomScanner(std::mt19937& rng, int maxK, int& K, int& both) {
+    K = 1 + static_cast<int>(rng() % static_cast<unsigned>(maxK));
+    std::vector<int> widths;
+    for (int k = 0; k < K; k++) widths.push_back(1 + static_cast<int>(rng() % 12));
+    both = static_cast<int>(rng() % 2);
+    return std::make_unique<TestScanner>(MatricesOfWidths(widths), both);
 }
 
 // A score table of n rows: background scores near ln 0.25; motif scores
@@ -138,11 +149,9 @@ TEST(ModuleRecursion, MatchesTheRulesExactlyOnAnyStretch) {
     // Against the module prefix array of ReferenceScan.h.
     std::mt19937 rng(77);
     for (int round = 0; round < 200; round++) {
-        int K = 1 + static_cast<int>(rng() % 3);
-        std::vector<int> widths;
-        for (int k = 0; k < K; k++) widths.push_back(1 + static_cast<int>(rng() % 12));
-        int both = static_cast<int>(rng() % 2);
-        TestScanner scanner(MatricesOfWidths(widths), both);
+        int K, both;
+        std::unique_ptr<TestScanner> made = RandomScanner(rng, 3, K, both);
+        TestScanner& scanner = *made;
         int n = 1 + static_cast<int>(rng() % 80);
         int len = 1 + static_cast<int>(rng() % n);
         int end = len - 1 + static_cast<int>(rng() % (n - len + 1));
@@ -169,11 +178,9 @@ TEST(ModuleRecursion, PooledForwardAgreesWithTheExactFold) {
     // the smallest double, handed over in blocks of random sizes.
     std::mt19937 rng(5);
     for (int round = 0; round < 60; round++) {
-        int K = 1 + static_cast<int>(rng() % 3);
-        std::vector<int> widths;
-        for (int k = 0; k < K; k++) widths.push_back(1 + static_cast<int>(rng() % 12));
-        int both = static_cast<int>(rng() % 2);
-        TestScanner scanner(MatricesOfWidths(widths), both);
+        int K, both;
+        std::unique_ptr<TestScanner> made = RandomScanner(rng, 3, K, both);
+        TestScanner& scanner = *made;
         scanner.Weights(20 + static_cast<int>(rng() % 300));
         int n = 1 + static_cast<int>(rng() % (round < 50 ? 80 : 3000));
         std::vector<double> T = RandomTable(rng, scanner.subject(), n);
@@ -203,11 +210,9 @@ TEST(ModuleRecursion, LanesFoldEachRecordToTheOneRecordFoldsDoubles) {
     std::mt19937 rng(31);
     int compared = 0;
     for (int round = 0; round < 300; round++) {
-        int K = 1 + static_cast<int>(rng() % 4);
-        std::vector<int> widths;
-        for (int k = 0; k < K; k++) widths.push_back(1 + static_cast<int>(rng() % 12));
-        int both = static_cast<int>(rng() % 2);
-        TestScanner scanner(MatricesOfWidths(widths), both);
+        int K, both;
+        std::unique_ptr<TestScanner> made = RandomScanner(rng, 4, K, both);
+        TestScanner& scanner = *made;
         scanner.Weights(20 + static_cast<int>(rng() % 300));
         const ScanModel& model = scanner.model();
         const size_t stride = model.layout.Stride();
