@@ -1,10 +1,11 @@
-// RecordScanner: the scanner of one thread. It scans one record at a time
-// against a read-only ScanModel that many scanners share: estimates the
-// record's background model (Background), runs the forward pass of the
-// best path over the record's position score rows (ScoreRows, BestPath,
-// ModuleRecursion), traces the module windows back and decodes their sites
-// (SiteDecoding), and returns what it found as a RecordResult. It writes no
-// file; the run hands the result to the writers.
+// RecordScanner: the scanner of one thread. It scans one record at a time,
+// or short records side by side (SideBySideScan.cpp), against a read-only
+// ScanModel that many scanners share: estimates the record's background
+// model (Background), runs the forward pass of the best path over the
+// record's position score rows (ScoreRows, BestPath, ModuleRecursion),
+// traces the module windows back and decodes their sites (SiteDecoding),
+// and returns what it found as a RecordResult. It writes no file; the run
+// hands the result to the writers.
 #ifndef FEROLITH_SCANNER_RECORDSCANNER_H
 #define FEROLITH_SCANNER_RECORDSCANNER_H
 
@@ -68,8 +69,8 @@ public:
     void ScanSideBySide(std::vector<Pending>& records, const std::function<void(RecordResult&&)>& finished);
 
 private:
-    // Scans a record of at least two letters from its score rows on, once
-    // its background model is known (the traceback and the after-scan).
+    // The rest of a record's scan once its forward pass is done: the
+    // traceback with the sites of each module, and the after-scan.
     RecordResult Finish(RecordResult result, const RecordView& record, ModuleChoices choices);
 
     const ScanModel& m_model;
