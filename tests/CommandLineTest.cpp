@@ -185,6 +185,11 @@ TEST_F(CommandLine, WarningsAndClosingLine) {
         ASSERT_EQ(shown.compare(0, expected.size(), expected), 0) << shown;
         std::smatch found;
         std::string last = shown.substr(expected.size());
+        // A slow run (under valgrind, on a loaded machine) may draw the
+        // progress line before it ends: it is cleared before the closing
+        // line, which is then what the terminal shows.
+        const size_t cleared = last.rfind("\r\033[K");
+        if (cleared != std::string::npos) last = last.substr(cleared + 4);
         ASSERT_TRUE(std::regex_match(last, found, std::regex(closing + "\r\n"))) << last;
         EXPECT_EQ(found[1], std::to_string(c.modules));
         EXPECT_EQ(testutil::ReadFile(ex + "_module.txt"), moduleFile + moduleFile);
