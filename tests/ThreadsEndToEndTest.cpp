@@ -207,9 +207,11 @@ TEST_F(Threads, ProgressLineFitsTheTerminal) {
 }
 
 TEST_F(Threads, ProgressLineOnATerminalOnly) {
+    // 20 Mb of short records on one thread: long enough for the line's
+    // first redraw (a quarter of a second) on a fast machine too.
     std::mt19937 rng(8);
     std::string fasta;
-    for (int r = 0; r < 400; r++) {
+    for (int r = 0; r < 2000; r++) {
         fasta += ">r" + std::to_string(r) + "\n";
         for (int i = 0; i < 10000; i++) fasta += "ACGT"[rng() % 4];
         fasta += "\n";
@@ -223,12 +225,12 @@ TEST_F(Threads, ProgressLineOnATerminalOnly) {
     // The line is cleared at the end; the random records hold no module,
     // which a warning says, and the closing line follows.
     const std::string noModule =
-        "Ferolith: warning: no module found in 400 records with -x 0.0005 and -L 200: a larger -x finds weaker "
+        "Ferolith: warning: no module found in 2000 records with -x 0.0005 and -L 200: a larger -x finds weaker "
         "modules, see \"Choosing L and x\" in the README\n";
     size_t cleared = shown.rfind("\r\033[K");
     ASSERT_NE(cleared, std::string::npos) << shown;
     std::string end = shown.substr(cleared + 4);
-    const std::string closing = "Ferolith: 400 records (4000000 bases) scanned, 0 modules found in ";
+    const std::string closing = "Ferolith: 2000 records (20000000 bases) scanned, 0 modules found in ";
     EXPECT_EQ(end.rfind(noModule.substr(0, noModule.size() - 1) + "\r\n" + closing, 0), 0u) << end;
     EXPECT_EQ(end.find('\n', noModule.size() + 1), end.size() - 1) << end;
     Words quiet = args;
