@@ -50,8 +50,13 @@ struct Shared {
     std::atomic<bool> stop{false};
 };
 
+// Whether the record is scanned with helper threads.
+bool WithHelpers(const Shared& shared, const Record& record) {
+    return record.seq.GetLength() >= shared.options.longRecord && shared.options.helpers > 0;
+}
+
 RecordResult ScanOne(RecordScanner& scanner, Shared& shared, size_t index, Record& record) {
-    if (record.seq.GetLength() >= shared.options.longRecord && shared.options.helpers > 0) {
+    if (WithHelpers(shared, record)) {
         // The helpers start once the background model is built, and are
         // gone before the letters are released.
         return scanner.ScanRecord(index, std::move(record.name), std::move(record.seq), [&](const RecordRows& rows) {
@@ -65,9 +70,8 @@ RecordResult ScanOne(RecordScanner& scanner, Shared& shared, size_t index, Recor
 // none long enough for helper threads, on a processor that allows it.
 bool SideBySide(const RecordScanner& scanner, const Shared& shared, const Batch& batch) {
     if (batch.records.size() < 2 || !scanner.SideBySide()) return false;
-    for (const Record& record : batch.records)
-        if (record.seq.GetLength() >= shared.options.longRecord && shared.options.helpers > 0) return false;
-    return true;
+    return std::none_of(batch.records.begin(), batch.records.end(),
+                        [&](const Record& record) { return WithHelpers(shared, record); });
 }
 
 void Worker(const ScanModel& model, Shared& shared) {
