@@ -4,6 +4,9 @@
 // mapped onto the gaps of the log-space sums [-40, 0], and onto [1, 2],
 // where the scan takes its logs. The first byte's low bits choose where in
 // the arrays the four-lane stretches start, so every lane sees each value.
+// Each 8 bytes also give a pair for the forward pass's chain sum: a large
+// total (2^16 to 2^40, either sign) and a value up to 45 below it, the
+// same double as LogSum.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +14,8 @@
 #include <vector>
 
 #include "FuzzUtil.h"
+#include "base/Nucleotide.h"
+#include "fastmath/Avx2Routines.h"
 #include "fastmath/ExactMath.h"
 
 namespace {
@@ -54,6 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         double unit = static_cast<double>(u >> 11) * 0x1p-53;  // [0, 1)
         gap.push_back(-40.0 * unit);
         sum.push_back(1.0 + unit);
+        if (exactmath::Vectorised()) {
+            const double total = std::ldexp(1.0 + unit, 16 + static_cast<int>(u % 25)) * (u & 32 ? -1 : 1);
+            const double other = total - 45.0 * static_cast<double>((u >> 5) & 0xffffffffULL) * 0x1p-32;
+            bool byTable = false;
+            const double a = u & 64 ? total : other, b = u & 64 ? other : total;
+            Check(Same(exactmath::ChainLogSumAvx2(a, b, &byTable), LogSum(a, b)),
+                  "the chain sum differs from LogSum");
+        }
     }
     for (const std::vector<double>* x : {&raw, &gap, &sum}) {
         Compare(exactmath::ExpEach, Exp, *x, "exp differs from the library's");

@@ -11,9 +11,11 @@
 #include <cstring>
 
 #include "fastmath/MathTables.h"
+#include "fastmath/SoftplusTable.h"
 
 #include "fastmath/BeginAvx2Code.h"
 #include "fastmath/Avx2Routines.h"
+#include "fastmath/ChainLogSum.h"
 #include "fastmath/MathKernels.h"
 
 namespace exactmath {
@@ -21,6 +23,14 @@ namespace exactmath {
 double ExpAvx2(double x) { return ExpOne(x); }
 
 double LogAvx2(double x) { return LogOne(x); }
+
+double ChainLogSumAvx2(double a, double b, bool* byTable) {
+    double sum;
+    *byTable = ChainLogSumByTable(Softplus(), a, b, &sum);
+    return *byTable ? sum : LogSumOne(a, b);
+}
+
+double SoftplusAvx2(double d) { return SoftplusNear(Softplus(), d); }
 
 void ExpEachAvx2(const double* x, double* y, std::size_t n) {
     std::size_t i = 0;

@@ -18,6 +18,12 @@ void ExpEachAvx2(const double* x, double* y, std::size_t n);
 void LogEachAvx2(const double* x, double* y, std::size_t n);
 void LogOfExpPlusOneAvx2(const double* x, double* y, std::size_t n);
 
+// The forward pass's chain sum (ChainLogSum.h) of one pair, with
+// *byTable telling whether its polynomial decided the double, and that
+// polynomial for log(exp(d) + 1), -40 <= d <= 0: for the tests.
+double ChainLogSumAvx2(double a, double b, bool* byTable);
+double SoftplusAvx2(double d);
+
 }  // namespace exactmath
 
 #endif

@@ -1,8 +1,10 @@
 // The steps of the module recursion's folds (ModuleRecursion.h), written
-// once for a log-space sum given as a function object: the C library's
-// LogSum, or ExactMath's inline one (ModuleRecursionFma.cpp), which gives
-// the same doubles. Internal linkage: each file that includes it has its
-// own copy, compiled for its own processor features.
+// once for log-space sums given as function objects: logSum for the strand
+// sums, chainSum for the sums into acc, which wait one for the other. Both
+// give LogSum's doubles: the C library's LogSum, ExactMath's inline one,
+// or the chain's (fastmath/ChainLogSum.h), in ModuleRecursionFma.cpp.
+// Internal linkage: each file that includes it has its own copy, compiled
+// for its own processor features.
 #ifndef FEROLITH_SCANNER_FOLDSTEPS_H
 #define FEROLITH_SCANNER_FOLDSTEPS_H
 
@@ -11,9 +13,9 @@
 
 namespace {
 
-template <class LogSumFn>
+template <class LogSumFn, class ChainSumFn>
 inline double FoldMotifTermsWith(const ScanModel& model, const double* row, int t, double acc, const double* prefix,
-                                 int mask, LogSumFn logSum) {
+                                 int mask, LogSumFn logSum, ChainSumFn chainSum) {
     int j = t + 1;
     const double* logWeight = model.logWeight.data();
     const double* logStrandWeight = model.logStrandWeight.data();
@@ -40,14 +42,14 @@ inline double FoldMotifTermsWith(const ScanModel& model, const double* row, int 
             e = row[RowLayout::Forward(k)] + logWeight[k];
         }
         if (j > W) e = e + prefix[(t - W) & mask];
-        acc = logSum(acc, e);
+        acc = chainSum(acc, e);
     }
     return acc;
 }
 
-template <class LogSumFn>
+template <class ChainSumFn>
 inline double FoldStrandTermsWith(const ScanModel& model, const double* terms, int t, double acc,
-                                  const double* prefix, int mask, LogSumFn logSum) {
+                                  const double* prefix, int mask, ChainSumFn chainSum) {
     int j = t + 1;
     const int* width = model.width.data();
     for (int k = 0; k < model.motifCount; k++) {
@@ -56,7 +58,7 @@ inline double FoldStrandTermsWith(const ScanModel& model, const double* terms, i
         double e = terms[k];
         if (e == SKIP_TERM) continue;  // LogSum(acc, e) would give acc
         if (j > W) e = e + prefix[(t - W) & mask];
-        acc = logSum(acc, e);
+        acc = chainSum(acc, e);
     }
     return acc;
 }

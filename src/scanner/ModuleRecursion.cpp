@@ -1,11 +1,10 @@
 // The folds of the module model's forward recursion, with the shortcuts
 // that skip a strand sum the fold is sure not to need; the same doubles
-// whichever log-space sum they use. The fold that computes its strand sums
-// itself (one thread on a record) runs ExactMath's inline sum where it
-// runs: the chain's sums and the strand sums overlap. The fold over strand
-// sums that a helper thread computed ahead keeps to the C library's calls:
-// its chain alone is the long record's critical path, and measured on a
-// 10 Mb record with a helper it ran 5 to 10 % faster than inlined.
+// whichever log-space sum they use. Where ExactMath's vector routines run,
+// both folds run in ModuleRecursionFma.cpp: the strand sums with ExactMath's
+// inline sum, the chain of sums into the entry with the chain's sum
+// (fastmath/ChainLogSum.h); elsewhere, and with FEROLITH_EXACT_MATH=library,
+// every sum is the C library's.
 #include "scanner/ModuleRecursion.h"
 
 #include "base/Nucleotide.h"
@@ -23,10 +22,11 @@ struct LibraryLogSum {
 
 double FoldMotifTerms(const ScanModel& model, const double* row, int t, double acc, const double* prefix, int mask) {
     if (exactmath::Vectorised()) return FoldMotifTermsFma(model, row, t, acc, prefix, mask);
-    return FoldMotifTermsWith(model, row, t, acc, prefix, mask, LibraryLogSum());
+    return FoldMotifTermsWith(model, row, t, acc, prefix, mask, LibraryLogSum(), LibraryLogSum());
 }
 
 double FoldStrandTerms(const ScanModel& model, const double* terms, int t, double acc, const double* prefix,
                        int mask) {
+    if (exactmath::Vectorised()) return FoldStrandTermsFma(model, terms, t, acc, prefix, mask);
     return FoldStrandTermsWith(model, terms, t, acc, prefix, mask, LibraryLogSum());
 }

@@ -1,5 +1,7 @@
-// The module recursion's fold that computes its own strand sums, compiled
-// for AVX2 and FMA, with the log-space sum of MathKernels inlined into it.
+// The module recursion's folds compiled for AVX2 and FMA: the strand sums
+// with the log-space sum of MathKernels inlined, the chain of sums into
+// the entry with the chain's sum (fastmath/ChainLogSum.h), which falls
+// back on the inline sum where it cannot be sure of the last bit.
 #include <immintrin.h>
 
 #include <cmath>
@@ -8,10 +10,12 @@
 #include <vector>
 
 #include "fastmath/MathTables.h"
+#include "fastmath/SoftplusTable.h"
 #include "scanner/ScanModel.h"
 #include "scanner/ScoreRows.h"
 
 #include "fastmath/BeginAvx2Code.h"
+#include "fastmath/ChainLogSum.h"
 #include "fastmath/MathKernels.h"
 #include "scanner/FoldSteps.h"
 #include "scanner/ModuleRecursionFma.h"
@@ -22,11 +26,21 @@ struct InlineLogSum {
     double operator()(double a, double b) const { return exactmath::LogSumOne(a, b); }
 };
 
+struct ChainSum {
+    const exactmath::SoftplusTable& table;
+    double operator()(double a, double b) const { return exactmath::ChainLogSum(table, a, b, InlineLogSum()); }
+};
+
 }  // namespace
 
 double FoldMotifTermsFma(const ScanModel& model, const double* row, int t, double acc, const double* prefix,
                          int mask) {
-    return FoldMotifTermsWith(model, row, t, acc, prefix, mask, InlineLogSum());
+    return FoldMotifTermsWith(model, row, t, acc, prefix, mask, InlineLogSum(), ChainSum{exactmath::Softplus()});
+}
+
+double FoldStrandTermsFma(const ScanModel& model, const double* terms, int t, double acc, const double* prefix,
+                          int mask) {
+    return FoldStrandTermsWith(model, terms, t, acc, prefix, mask, ChainSum{exactmath::Softplus()});
 }
 
 #include "fastmath/EndAvx2Code.h"

@@ -1,0 +1,90 @@
+// ChainLogSum: LogSum(a, b) (base/Nucleotide.h) for the forward pass's
+// chain, where the larger of a and b is a large total (the log-likelihood
+// of a long prefix, |hi| >= 2^16) and the sum waits for the sum before it.
+// There hi + log(exp(d) + 1) has its last bit set by hi's spacing of about
+// 1e-11 or more, so a polynomial for log(exp(d) + 1) that is within about
+// 1e-15 of the C library's gives the same rounded sum unless the exact sum
+// lies within kMargin of a point halfway between two doubles. That is
+// checked exactly (the rounding error of one addition is itself a double),
+// and in that case, and wherever hi is smaller, the library's steps decide.
+// Only for files compiled for AVX2 and FMA (see BeginAvx2Code.h); internal
+// linkage.
+#ifndef FEROLITH_FASTMATH_CHAINLOGSUM_H
+#define FEROLITH_FASTMATH_CHAINLOGSUM_H
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "fastmath/SoftplusTable.h"
+
+namespace exactmath {
+namespace {
+
+// How far from a halfway point the polynomial's sum must lie: over 50
+// times the largest gap between the polynomial (with its rounding) and the
+// library's log(exp(d) + 1), a few 1e-16.
+constexpr double kMargin = 0x1p-43;
+
+inline std::uint64_t ChainBits(double x) {
+    std::uint64_t b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
+
+inline double ChainFromBits(std::uint64_t b) {
+    double x;
+    std::memcpy(&x, &b, sizeof x);
+    return x;
+}
+
+// log(exp(d) + 1) to within a few 1e-16, for -40 <= d <= 0.
+__attribute__((always_inline)) inline double SoftplusNear(const SoftplusTable& table, double d) {
+    // k = d * 8 rounded to an integer, read from the low bits of a sum
+    // with 1.5 * 2^52; u = 16 (d - k / 8), exact but for one rounding.
+    const double shifted = __builtin_fma(d, 8.0, 0x1.8p52);
+    const double k = shifted - 0x1.8p52;
+    const int index = static_cast<int>(static_cast<std::int32_t>(ChainBits(shifted))) + SoftplusTable::kLast;
+    const double* c = table.coefficient[index];
+    const double u = __builtin_fma(d, 16.0, -2.0 * k);
+    const double u2 = u * u;
+    const double u4 = u2 * u2;
+    const double low = __builtin_fma(__builtin_fma(c[3], u, c[2]), u2, __builtin_fma(c[1], u, c[0]));
+    const double high = __builtin_fma(__builtin_fma(c[7], u, c[6]), u2, __builtin_fma(c[5], u, c[4]));
+    return __builtin_fma(__builtin_fma(c[8], u4, high), u4, low);
+}
+
+// LogSum(a, b) from the table where that is sure to give its double: true
+// with the sum in *out, or false where the library's steps must decide.
+__attribute__((always_inline)) inline bool ChainLogSumByTable(const SoftplusTable& table, double a, double b,
+                                                              double* out) {
+    const double hi = a >= b ? a : b;
+    const double lo = a >= b ? b : a;
+    const double d = lo - hi;
+    if (!(d >= -40 && std::fabs(hi) >= 0x1p16)) return false;
+    const double soft = SoftplusNear(table, d);
+    const double sum = hi + soft;
+    // The exact sum hi + soft is sum + error (|hi| > soft >= 0).
+    const double error = soft - (sum - hi);
+    const std::uint64_t bits = ChainBits(sum);
+    // Half the spacing of doubles on either side of sum, unless sum is a
+    // power of two (below one the spacing halves).
+    const double half = ChainFromBits(bits & 0x7ff0000000000000ULL) * 0x1p-53;
+    if ((bits & 0x000fffffffffffffULL) == 0 || !(std::fabs(error) < half - kMargin)) return false;
+    *out = sum;
+    return true;
+}
+
+// LogSum(a, b) as exact (a function object giving the library's doubles)
+// gives it: the same double, sooner where the larger is large.
+template <class ExactSum>
+__attribute__((always_inline)) inline double ChainLogSum(const SoftplusTable& table, double a, double b,
+                                                         ExactSum exact) {
+    double sum;
+    return ChainLogSumByTable(table, a, b, &sum) ? sum : exact(a, b);
+}
+
+}  // namespace
+}  // namespace exactmath
+
+#endif

@@ -1,0 +1,60 @@
+// The softplus polynomials: on each piece, the polynomial that interpolates
+// softplus at the 9 Chebyshev points of the piece, whose error is below
+// (1/16)^9 / (2^8 9!) times the largest ninth derivative (under 5): about
+// 1e-18, far below the doubles' own rounding.
+#include "fastmath/SoftplusTable.h"
+
+#include <cmath>
+
+namespace exactmath {
+
+namespace {
+
+SoftplusTable Build() {
+    SoftplusTable table{};
+    const int n = SoftplusTable::kTerms;
+    const long double pi = std::acos(-1.0L);
+    // chebyshev[j][i]: coefficient of u^i in the Chebyshev polynomial T_j.
+    long double chebyshev[SoftplusTable::kTerms][SoftplusTable::kTerms] = {};
+    chebyshev[0][0] = 1;
+    chebyshev[1][1] = 1;
+    for (int j = 2; j < n; j++)
+        for (int i = 0; i < n; i++)
+            chebyshev[j][i] = (i > 0 ? 2 * chebyshev[j - 1][i - 1] : 0) - chebyshev[j - 2][i];
+    for (int p = 0; p < SoftplusTable::kPieces; p++) {
+        const long double centre = static_cast<long double>(p - SoftplusTable::kLast) / 8;
+        long double value[SoftplusTable::kTerms];
+        for (int m = 0; m < n; m++) {
+            long double u = std::cos(pi * (m + 0.5L) / n);
+            value[m] = std::log1p(std::exp(centre + u / 16));
+        }
+        long double monomial[SoftplusTable::kTerms] = {};
+        for (int j = 0; j < n; j++) {
+            long double a = 0;
+            for (int m = 0; m < n; m++) a += value[m] * std::cos(pi * j * (m + 0.5L) / n);
+            a *= (j == 0 ? 1.0L : 2.0L) / n;
+            for (int i = 0; i < n; i++) monomial[i] += a * chebyshev[j][i];
+        }
+        for (int i = 0; i < n; i++) table.coefficient[p][i] = static_cast<double>(monomial[i]);
+    }
+    return table;
+}
+
+}  // namespace
+
+const SoftplusTable& Softplus() {
+    static const SoftplusTable table = Build();
+    return table;
+}
+
+double SoftplusFromTable(double d) {
+    const SoftplusTable& table = Softplus();
+    const int k = static_cast<int>(std::nearbyint(d * 8));
+    const double* c = table.coefficient[k + SoftplusTable::kLast];
+    const double u = 16 * d - 2 * k;
+    double y = c[SoftplusTable::kTerms - 1];
+    for (int i = SoftplusTable::kTerms - 2; i >= 0; i--) y = y * u + c[i];
+    return y;
+}
+
+}  // namespace exactmath

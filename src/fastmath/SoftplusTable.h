@@ -1,0 +1,30 @@
+// SoftplusTable: polynomials for softplus(d) = log(exp(d) + 1) on
+// -40 <= d <= 0, one for each eighth of a unit, to within about 1e-16,
+// built once from 80-bit arithmetic. Not the C library's doubles: the
+// forward pass's chain (fastmath/ChainLogSum.h) uses them only where the
+// rounding of a large total is proven not to depend on the difference.
+#ifndef FEROLITH_FASTMATH_SOFTPLUSTABLE_H
+#define FEROLITH_FASTMATH_SOFTPLUSTABLE_H
+
+namespace exactmath {
+
+struct SoftplusTable {
+    // Piece p (0 .. kPieces - 1) is centred on c = (p - kLast) / 8 and
+    // holds the coefficients of the polynomial in u = 16 (d - c), |u| <= 1,
+    // from the constant term up.
+    static constexpr int kLast = 320;
+    static constexpr int kPieces = kLast + 1;
+    static constexpr int kTerms = 9;
+    double coefficient[kPieces][kTerms];
+};
+
+// The table, built on first use (thread-safe).
+const SoftplusTable& Softplus();
+
+// softplus(d) from the table, for -40 <= d <= 0, with plain multiplications
+// and additions (the same as the chain's fused evaluation to about 1e-16).
+double SoftplusFromTable(double d);
+
+}  // namespace exactmath
+
+#endif
