@@ -138,39 +138,58 @@ TEST(StreamingScan, LogSumShortcutsGiveTheSameDoubles) {
     }
 }
 
+// The prefix array of the scan's folds (the one that computes its strand
+// sums and the one over strand sums computed ahead, in groups of four
+// matrices with the vector routines) against the plain recursion, for 3,
+// 5 and 9 matrices. The record is long enough (60,000 rows) for the
+// forward values to pass 2^16, where the chain's sum takes over.
 TEST(StreamingScan, ModulePrefixArrayIsBitIdenticalToThePlainRecursion) {
     std::mt19937 rng(11);
-    for (int both = 0; both <= 1; both++) {
-        std::vector<MotifMatrix> matrices;
-        for (int W : {1, 6, 11}) {
-            MotifMatrix m;
-            m.width = W;
-            for (int j = 0; j < W; j++)
-                for (double v : {1.0 + rng() % 40, 1.0 * (rng() % 5), 2.0, 1.0 * (rng() % 30)}) m.rows.push_back(v);
-            matrices.push_back(m);
-        }
-        std::string seq;
-        for (int i = 0; i < 20000; i++) seq += "ACGTTTAAN"[rng() % (i % 500 < 450 ? 4 : 9)];
-        ScanModel model(matrices, 200, 0.01, both);
-        reference::Subject g(model, seq);
-        int n = g.n;
-        std::vector<double> T = reference::WholeScoreTable(g), A(n);
-        EXPECT_EQ(T, reference::ScoreTable(g));
-        const double* weights = model.weight.data();
-        reference::ModuleLogPr(model, n - 1, n, T.data(), A.data());
-        std::vector<double> B = reference::ModulePrefix(g, T.data(), n, weights);
-        ASSERT_EQ(memcmp(A.data(), B.data(), n * sizeof(double)), 0);
-        // The strand sums helper threads compute ahead fold to the same doubles.
-        if (both) {
-            std::vector<double> terms(static_cast<size_t>(n) * 3), C(n);
-            StrandTerms(model, g.View(), T.data(), 0, n, terms.data());
-            C[0] = A[0];
+    std::string seq;
+    for (int i = 0; i < 60000; i++) seq += "ACGTTTAAN"[rng() % (i % 500 < 450 ? 4 : 9)];
+    for (int K : {3, 5, 9})
+        for (int both = 0; both <= 1; both++) {
+            SCOPED_TRACE("K " + std::to_string(K) + (both ? ", both strands" : ", one strand"));
+            std::vector<MotifMatrix> matrices;
+            for (int k = 0; k < K; k++) {
+                MotifMatrix m;
+                m.width = std::vector<int>{1, 6, 11, 14, 3, 8, 2, 12, 5}[k];
+                for (int j = 0; j < m.width; j++)
+                    for (double v : {1.0 + rng() % 40, 1.0 * (rng() % 5), 2.0, 1.0 * (rng() % 30)})
+                        m.rows.push_back(v);
+                matrices.push_back(m);
+            }
+            ScanModel model(matrices, 200, 0.01, both);
+            reference::Subject g(model, seq);
+            int n = g.n;
+            const size_t stride = model.layout.Stride();
+            std::vector<double> T = reference::WholeScoreTable(g), A(n);
+            EXPECT_EQ(T, reference::ScoreTable(g));
+            const double* weights = model.weight.data();
+            reference::ModuleLogPr(model, n - 1, n, T.data(), A.data());
+            std::vector<double> B = reference::ModulePrefix(g, T.data(), n, weights);
+            ASSERT_EQ(memcmp(A.data(), B.data(), n * sizeof(double)), 0);
+            ASSERT_LT(A[n - 1], -0x1p16);
+            std::vector<double> D(n);
+            D[0] = A[0];
             for (int i = 1; i < n; i++)
-                C[i] = FoldStrandTerms(model, &terms[i * 3], i, (C[i - 1] + T[i * 7 + 6]) + log(weights[3]),
-                                         C.data(), -1);
-            ASSERT_EQ(memcmp(A.data(), C.data(), n * sizeof(double)), 0);
+                D[i] = FoldMotifTerms(model, &T[i * stride], i, (D[i - 1] + T[i * stride + 2 * K]) + log(weights[K]),
+                                      D.data(), -1);
+            ASSERT_EQ(memcmp(A.data(), D.data(), n * sizeof(double)), 0);
+            // The strand sums helper threads compute ahead (in stretches
+            // of 256 rows, as a helper does) fold to the same doubles.
+            if (both) {
+                std::vector<double> terms(static_cast<size_t>(n) * K), C(n);
+                for (int first = 0; first < n; first += 256)
+                    StrandTerms(model, g.View(), &T[first * stride], first, std::min(256, n - first),
+                                &terms[static_cast<size_t>(first) * K]);
+                C[0] = A[0];
+                for (int i = 1; i < n; i++)
+                    C[i] = FoldStrandTerms(model, &terms[static_cast<size_t>(i) * K], i,
+                                           (C[i - 1] + T[i * stride + 2 * K]) + log(weights[K]), C.data(), -1);
+                ASSERT_EQ(memcmp(A.data(), C.data(), n * sizeof(double)), 0);
+            }
         }
-    }
 }
 
 }  // namespace streaming_scan_test

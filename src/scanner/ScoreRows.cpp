@@ -7,6 +7,7 @@
 
 #include "base/Nucleotide.h"
 #include "fastmath/ExactMath.h"
+#include "scanner/StrandTermsAvx2.h"
 #include "scanner/WordSumsAvx2.h"
 
 namespace {
@@ -141,6 +142,7 @@ void StrandTerms(const ScanModel& model, const RecordView& record, const double*
         double bg = i < first ? BackgroundScore(record, i) : rows[(i - first) * stride + bgc];
         sum[i - from + 1] = sum[i - from] + (bg + logBg);
     }
+    if (exactmath::Vectorised()) return StrandTermsAvx2(model, rows, first, count, sum.data(), from, out);
     // First the kind of every strand sum, its larger score and the gap to
     // the smaller (LogSum's hi and d); the gaps whose log and exp are
     // needed then go through ExactMath all at once, the others are held
