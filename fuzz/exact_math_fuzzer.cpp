@@ -6,7 +6,8 @@
 // the arrays the four-lane stretches start, so every lane sees each value.
 // Each 8 bytes also give a pair for the forward pass's chain sum: a large
 // total (2^16 to 2^40, either sign) and a value up to 45 below it, the
-// same double as LogSum.
+// same double as LogSum, also with its polynomial's piece picked ahead from
+// an estimate of the difference.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -64,8 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const double other = total - 45.0 * static_cast<double>((u >> 5) & 0xffffffffULL) * 0x1p-32;
             bool byTable = false;
             const double a = u & 64 ? total : other, b = u & 64 ? other : total;
-            Check(Same(exactmath::ChainLogSumAvx2(a, b, &byTable), LogSum(a, b)),
-                  "the chain sum differs from LogSum");
+            const double want = LogSum(a, b);
+            Check(Same(exactmath::ChainLogSumAvx2(a, b, &byTable), want), "the chain sum differs from LogSum");
+            // With a piece picked ahead from an estimate of d up to 0.05 above it.
+            const double estimate = (other - total) + 0.05 * static_cast<double>(data[0]) / 255;
+            Check(Same(exactmath::ChainLogSumFromEstimateAvx2(total, other, estimate), LogSum(total, other)),
+                  "the chain sum from a piece picked ahead differs from LogSum");
         }
     }
     for (const std::vector<double>* x : {&raw, &gap, &sum}) {

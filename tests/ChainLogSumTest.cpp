@@ -31,24 +31,36 @@ double LibrarySoftplus(double d) { return std::log(std::exp(d) + 1); }
 // stay well inside it.
 const double kMargin = 0x1p-43;
 
+// Every piece over its whole span of u, plain and fused.
 TEST(ChainLogSum, PolynomialStaysFarInsideTheMarginOfTheLibrarysSoftplus) {
+    using exactmath::SoftplusTable;
     std::mt19937_64 rng(31);
-    std::uniform_real_distribution<double> pick(-40, 0);
+    std::uniform_real_distribution<double> pick(-40.1, 0.07);
     std::vector<double> d;
     for (int i = 0; i < (1 << 21); i++) d.push_back(pick(rng));
-    // Both ends of every piece and the doubles next to them.
+    // Both ends of every piece's span and the doubles next to them.
     for (int k = -320; k <= 0; k++)
-        for (double edge : {k / 8.0 - 1 / 16.0, k / 8.0 + 1 / 16.0})
-            if (edge >= -40 && edge <= 0)
-                for (double x : {edge, std::nextafter(edge, -1.0), std::nextafter(edge, 1.0)})
-                    if (x >= -40 && x <= 0) d.push_back(x);
+        for (double u : {SoftplusTable::kLowestU, SoftplusTable::kHighestU, -1.0, 1.0})
+            for (double x : {k / 8.0 + u / 16, std::nextafter(k / 8.0 + u / 16, -1.0),
+                             std::nextafter(k / 8.0 + u / 16, 1.0)})
+                d.push_back(x);
     const bool fused = exactmath::Vectorised();
     double worst = 0, worstFused = 0;
+    long pieces = 0;
     for (double x : d) {
         const double want = LibrarySoftplus(x);
-        worst = std::max(worst, std::fabs(exactmath::SoftplusFromTable(x) - want));
-        if (fused) worstFused = std::max(worstFused, std::fabs(exactmath::SoftplusAvx2(x) - want));
+        for (int k = static_cast<int>(std::floor(x * 8)) - 1; k <= static_cast<int>(std::ceil(x * 8)) + 1; k++) {
+            const double u = 16 * x - 2 * k;  // exact: x has spare bits below 1/16
+            if (k < -SoftplusTable::kLast || k > 0 || u < SoftplusTable::kLowestU || u > SoftplusTable::kHighestU)
+                continue;
+            pieces++;
+            const int p = k + SoftplusTable::kLast;
+            worst = std::max(worst, std::fabs(exactmath::SoftplusFromPiece(p, u) - want));
+            if (fused) worstFused = std::max(worstFused, std::fabs(exactmath::SoftplusPieceAvx2(p, u) - want));
+        }
+        if (x >= -40 && x <= 0) worst = std::max(worst, std::fabs(exactmath::SoftplusFromTable(x) - want));
     }
+    EXPECT_GT(pieces, static_cast<long>(d.size()));  // many values lie in two pieces' spans
     // A few 1e-16 each way (the library's rounding and the polynomial's),
     // 64 times inside the margin.
     EXPECT_LT(worst, kMargin / 64);
@@ -71,7 +83,13 @@ TEST(ChainLogSum, GivesLogSumsDoubleOnRandomPairs) {
         double a = rng() % 2 ? hi : lo, b = a == hi ? lo : hi;
         bool table = false;
         double got = exactmath::ChainLogSumAvx2(a, b, &table);
-        ASSERT_EQ(Bits(got), Bits(LogSum(a, b))) << std::hexfloat << "LogSum(" << a << ", " << b << ")";
+        const double want = LogSum(a, b);
+        ASSERT_EQ(Bits(got), Bits(want)) << std::hexfloat << "LogSum(" << a << ", " << b << ")";
+        // With a piece picked ahead from any estimate of d: near it, far
+        // from it, or nonsense.
+        const double estimate = i % 4 == 0 ? (lo - hi) + 0.04 * unit(rng) : i % 4 == 1 ? -45 * unit(rng) : i % 4 == 2 ? (lo - hi) : -inf;
+        got = exactmath::ChainLogSumFromEstimateAvx2(a, b, estimate);
+        ASSERT_EQ(Bits(got), Bits(want)) << std::hexfloat << "LogSum(" << a << ", " << b << "), estimate " << estimate;
         pairs++;
         if (std::fabs(hi) >= 0x1p16 && hi - lo <= 40) {
             large++;
@@ -112,6 +130,10 @@ TEST(ChainLogSum, LeavesSumsNextToAHalfwayPointToTheLibrary) {
         bool table = false;
         const double got = exactmath::ChainLogSumAvx2(hi, b, &table);
         ASSERT_EQ(Bits(got), Bits(LogSum(hi, b))) << std::hexfloat << "LogSum(" << hi << ", " << b << ")";
+        // The same with a piece picked ahead from an estimate a little
+        // above d, as the fold picks it.
+        const double early = exactmath::ChainLogSumFromEstimateAvx2(hi, b, (b - hi) + 0.03 * unit(rng));
+        ASSERT_EQ(Bits(early), Bits(LogSum(hi, b))) << std::hexfloat << "LogSum(" << hi << ", " << b << ") early";
         if (distance < kMargin / 2) {
             nearHalfway++;
             EXPECT_FALSE(table) << std::hexfloat << hi << " " << b;

@@ -170,11 +170,19 @@ TEST(StreamingScan, ModulePrefixArrayIsBitIdenticalToThePlainRecursion) {
             std::vector<double> B = reference::ModulePrefix(g, T.data(), n, weights);
             ASSERT_EQ(memcmp(A.data(), B.data(), n * sizeof(double)), 0);
             ASSERT_LT(A[n - 1], -0x1p16);
+            // Each fold given, as the best path gives it, the row before's
+            // start plus this row's background step to pick its
+            // polynomials from.
+            auto start = [&](const std::vector<double>& F, int i) {
+                return (F[i - 1] + T[i * stride + 2 * K]) + log(weights[K]);
+            };
+            auto base = [&](const std::vector<double>& F, int i) {
+                return i > 1 ? (start(F, i - 1) + T[i * stride + 2 * K]) + log(weights[K]) : start(F, i);
+            };
             std::vector<double> D(n);
             D[0] = A[0];
             for (int i = 1; i < n; i++)
-                D[i] = FoldMotifTerms(model, &T[i * stride], i, (D[i - 1] + T[i * stride + 2 * K]) + log(weights[K]),
-                                      D.data(), -1);
+                D[i] = FoldMotifTerms(model, &T[i * stride], i, start(D, i), D.data(), -1, base(D, i));
             ASSERT_EQ(memcmp(A.data(), D.data(), n * sizeof(double)), 0);
             // The strand sums helper threads compute ahead (in stretches
             // of 256 rows, as a helper does) fold to the same doubles.
@@ -185,8 +193,8 @@ TEST(StreamingScan, ModulePrefixArrayIsBitIdenticalToThePlainRecursion) {
                                 &terms[static_cast<size_t>(first) * K]);
                 C[0] = A[0];
                 for (int i = 1; i < n; i++)
-                    C[i] = FoldStrandTerms(model, &terms[static_cast<size_t>(i) * K], i,
-                                           (C[i - 1] + T[i * stride + 2 * K]) + log(weights[K]), C.data(), -1);
+                    C[i] = FoldStrandTerms(model, &terms[static_cast<size_t>(i) * K], i, start(C, i), C.data(), -1,
+                                           base(C, i));
                 ASSERT_EQ(memcmp(A.data(), C.data(), n * sizeof(double)), 0);
             }
         }

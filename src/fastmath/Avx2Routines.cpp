@@ -30,7 +30,15 @@ double ChainLogSumAvx2(double a, double b, bool* byTable) {
     return *byTable ? sum : LogSumOne(a, b);
 }
 
-double SoftplusAvx2(double d) { return SoftplusNear(Softplus(), d); }
+double ChainLogSumFromEstimateAvx2(double acc, double e, double estimate) {
+    struct Exact {
+        double operator()(double a, double b) const { return LogSumOne(a, b); }
+    };
+    const SoftplusTable& table = Softplus();
+    return ChainLogSumFromPiece(table, PickPiece(table, estimate), acc, e, Exact());
+}
+
+double SoftplusPieceAvx2(int p, double u) { return SoftplusPolynomial(Softplus().coefficient[p], u); }
 
 void ExpEachAvx2(const double* x, double* y, std::size_t n) {
     std::size_t i = 0;

@@ -19,10 +19,12 @@ void LogEachAvx2(const double* x, double* y, std::size_t n);
 void LogOfExpPlusOneAvx2(const double* x, double* y, std::size_t n);
 
 // The forward pass's chain sum (ChainLogSum.h) of one pair, with
-// *byTable telling whether its polynomial decided the double, and that
-// polynomial for log(exp(d) + 1), -40 <= d <= 0: for the tests.
+// *byTable telling whether its polynomial decided the double; the same
+// with the piece picked from an estimate of d; and piece p's polynomial
+// at u: for the tests.
 double ChainLogSumAvx2(double a, double b, bool* byTable);
-double SoftplusAvx2(double d);
+double ChainLogSumFromEstimateAvx2(double acc, double e, double estimate);
+double SoftplusPieceAvx2(int p, double u);
 
 }  // namespace exactmath
 

@@ -38,15 +38,8 @@ inline double ChainFromBits(std::uint64_t b) {
     return x;
 }
 
-// log(exp(d) + 1) to within a few 1e-16, for -40 <= d <= 0.
-__attribute__((always_inline)) inline double SoftplusNear(const SoftplusTable& table, double d) {
-    // k = d * 8 rounded to an integer, read from the low bits of a sum
-    // with 1.5 * 2^52; u = 16 (d - k / 8), exact but for one rounding.
-    const double shifted = __builtin_fma(d, 8.0, 0x1.8p52);
-    const double k = shifted - 0x1.8p52;
-    const int index = static_cast<int>(static_cast<std::int32_t>(ChainBits(shifted))) + SoftplusTable::kLast;
-    const double* c = table.coefficient[index];
-    const double u = __builtin_fma(d, 16.0, -2.0 * k);
+// A piece's polynomial at u (SoftplusTable), fused and in four strands.
+__attribute__((always_inline)) inline double SoftplusPolynomial(const double* c, double u) {
     const double u2 = u * u;
     const double u4 = u2 * u2;
     const double low = __builtin_fma(__builtin_fma(c[3], u, c[2]), u2, __builtin_fma(c[1], u, c[0]));
@@ -54,17 +47,22 @@ __attribute__((always_inline)) inline double SoftplusNear(const SoftplusTable& t
     return __builtin_fma(__builtin_fma(c[8], u4, high), u4, low);
 }
 
-// LogSum(a, b) from the table where that is sure to give its double: true
-// with the sum in *out, or false where the library's steps must decide.
-__attribute__((always_inline)) inline bool ChainLogSumByTable(const SoftplusTable& table, double a, double b,
-                                                              double* out) {
-    const double hi = a >= b ? a : b;
-    const double lo = a >= b ? b : a;
-    const double d = lo - hi;
-    if (!(d >= -40 && std::fabs(hi) >= 0x1p16)) return false;
-    const double soft = SoftplusNear(table, d);
+// log(exp(d) + 1) to within a few 1e-16, for -40 <= d <= 0.
+__attribute__((always_inline)) inline double SoftplusNear(const SoftplusTable& table, double d) {
+    // k = d * 8 rounded to an integer, read from the low bits of a sum
+    // with 1.5 * 2^52; u = 16 (d - k / 8), exact but for one rounding.
+    const double shifted = __builtin_fma(d, 8.0, 0x1.8p52);
+    const double k = shifted - 0x1.8p52;
+    const int index = static_cast<int>(static_cast<std::int32_t>(ChainBits(shifted))) + SoftplusTable::kLast;
+    return SoftplusPolynomial(table.coefficient[index], __builtin_fma(d, 16.0, -2.0 * k));
+}
+
+// hi + soft in *out where that is sure to be hi + log(exp(d) + 1) as the
+// library's steps give it (|hi| > soft >= 0, soft within a few 1e-16 of
+// the library's log(exp(d) + 1)).
+__attribute__((always_inline)) inline bool SureSum(double hi, double soft, double* out) {
     const double sum = hi + soft;
-    // The exact sum hi + soft is sum + error (|hi| > soft >= 0).
+    // The exact sum hi + soft is sum + error.
     const double error = soft - (sum - hi);
     const std::uint64_t bits = ChainBits(sum);
     // Half the spacing of doubles on either side of sum, unless sum is a
@@ -75,6 +73,17 @@ __attribute__((always_inline)) inline bool ChainLogSumByTable(const SoftplusTabl
     return true;
 }
 
+// LogSum(a, b) from the table where that is sure to give its double: true
+// with the sum in *out, or false where the library's steps must decide.
+__attribute__((always_inline)) inline bool ChainLogSumByTable(const SoftplusTable& table, double a, double b,
+                                                              double* out) {
+    const double hi = a >= b ? a : b;
+    const double lo = a >= b ? b : a;
+    const double d = lo - hi;
+    if (!(d >= -40 && std::fabs(hi) >= 0x1p16)) return false;
+    return SureSum(hi, SoftplusNear(table, d), out);
+}
+
 // LogSum(a, b) as exact (a function object giving the library's doubles)
 // gives it: the same double, sooner where the larger is large.
 template <class ExactSum>
@@ -82,6 +91,40 @@ __attribute__((always_inline)) inline double ChainLogSum(const SoftplusTable& ta
                                                          ExactSum exact) {
     double sum;
     return ChainLogSumByTable(table, a, b, &sum) ? sum : exact(a, b);
+}
+
+// A piece of the table picked before the chain reaches a sum, from an
+// estimate of its d: u = 16 d + shift on that piece.
+struct SoftplusPiece {
+    const double* coefficient;
+    double shift;
+};
+
+__attribute__((always_inline)) inline SoftplusPiece PickPiece(const SoftplusTable& table, double estimate) {
+    const double shifted = __builtin_fma(estimate, 8.0, 0x1.8p52);
+    int k = static_cast<std::int32_t>(ChainBits(shifted));
+    k = k < -SoftplusTable::kLast ? -SoftplusTable::kLast : k > 0 ? 0 : k;
+    return {table.coefficient[k + SoftplusTable::kLast], -2.0 * k};
+}
+
+// ChainLogSum(table, acc, e, exact) with a piece picked ahead: where acc is
+// the larger and d = e - acc falls in the piece's span, the chain goes
+// straight from d to the polynomial, without looking up its piece. Any
+// piece whose span holds d gives softplus(d) alike; a piece picked from a
+// poor estimate only sends the sum the longer way.
+template <class ExactSum>
+__attribute__((always_inline)) inline double ChainLogSumFromPiece(const SoftplusTable& table,
+                                                                  const SoftplusPiece& piece, double acc, double e,
+                                                                  ExactSum exact) {
+    if (acc >= e) {
+        const double d = e - acc;
+        const double u = __builtin_fma(d, 16.0, piece.shift);
+        double sum;
+        if (u >= SoftplusTable::kLowestU && u <= SoftplusTable::kHighestU && d >= -40 &&
+            std::fabs(acc) >= 0x1p16 && SureSum(acc, SoftplusPolynomial(piece.coefficient, u), &sum))
+            return sum;
+    }
+    return ChainLogSum(table, acc, e, exact);
 }
 
 }  // namespace

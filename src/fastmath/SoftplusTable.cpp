@@ -1,7 +1,7 @@
 // The softplus polynomials: on each piece, the polynomial that interpolates
-// softplus at the 9 Chebyshev points of the piece, whose error is below
-// (1/16)^9 / (2^8 9!) times the largest ninth derivative (under 5): about
-// 1e-18, far below the doubles' own rounding.
+// softplus at the 9 Chebyshev points of the piece's span of d (21/128
+// wide), whose error is below (21/256)^9 / (2^8 9!) times the largest
+// ninth derivative (under 5): about 1e-17, below the doubles' own rounding.
 #include "fastmath/SoftplusTable.h"
 
 #include <cmath>
@@ -14,18 +14,24 @@ SoftplusTable Build() {
     SoftplusTable table{};
     const int n = SoftplusTable::kTerms;
     const long double pi = std::acos(-1.0L);
-    // chebyshev[j][i]: coefficient of u^i in the Chebyshev polynomial T_j.
+    // The span of u, kLowestU .. kHighestU, is mid + half v for -1 <= v <= 1.
+    const long double mid = (static_cast<long double>(SoftplusTable::kLowestU) + SoftplusTable::kHighestU) / 2;
+    const long double half = (static_cast<long double>(SoftplusTable::kHighestU) - SoftplusTable::kLowestU) / 2;
+    // chebyshev[j][i]: coefficient of u^i in T_j(v), v = (u - mid) / half.
     long double chebyshev[SoftplusTable::kTerms][SoftplusTable::kTerms] = {};
     chebyshev[0][0] = 1;
-    chebyshev[1][1] = 1;
+    chebyshev[1][0] = -mid / half;
+    chebyshev[1][1] = 1 / half;
     for (int j = 2; j < n; j++)
         for (int i = 0; i < n; i++)
-            chebyshev[j][i] = (i > 0 ? 2 * chebyshev[j - 1][i - 1] : 0) - chebyshev[j - 2][i];
+            chebyshev[j][i] = 2 * (chebyshev[1][0] * chebyshev[j - 1][i] +
+                                   (i > 0 ? chebyshev[1][1] * chebyshev[j - 1][i - 1] : 0)) -
+                              chebyshev[j - 2][i];
     for (int p = 0; p < SoftplusTable::kPieces; p++) {
         const long double centre = static_cast<long double>(p - SoftplusTable::kLast) / 8;
         long double value[SoftplusTable::kTerms];
         for (int m = 0; m < n; m++) {
-            long double u = std::cos(pi * (m + 0.5L) / n);
+            long double u = mid + half * std::cos(pi * (m + 0.5L) / n);
             value[m] = std::log1p(std::exp(centre + u / 16));
         }
         long double monomial[SoftplusTable::kTerms] = {};
@@ -47,14 +53,16 @@ const SoftplusTable& Softplus() {
     return table;
 }
 
-double SoftplusFromTable(double d) {
-    const SoftplusTable& table = Softplus();
-    const int k = static_cast<int>(std::nearbyint(d * 8));
-    const double* c = table.coefficient[k + SoftplusTable::kLast];
-    const double u = 16 * d - 2 * k;
+double SoftplusFromPiece(int p, double u) {
+    const double* c = Softplus().coefficient[p];
     double y = c[SoftplusTable::kTerms - 1];
     for (int i = SoftplusTable::kTerms - 2; i >= 0; i--) y = y * u + c[i];
     return y;
+}
+
+double SoftplusFromTable(double d) {
+    const int k = static_cast<int>(std::nearbyint(d * 8));
+    return SoftplusFromPiece(k + SoftplusTable::kLast, 16 * d - 2 * k);
 }
 
 }  // namespace exactmath

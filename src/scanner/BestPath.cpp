@@ -116,6 +116,7 @@ ModuleChoices FindModules(const ScanModel& model, int n, BlockSource& source, co
     std::optional<PooledForward> pooled;
     const double* pooledValues = nullptr;
     if (model.pooledSums) pooled.emplace(model);
+    double startBefore = 0;  // the fold's start of the row before
     for (int i = 0; i < n; i++) {
         int r = i % blockRows;
         if (r == 0) {
@@ -131,11 +132,16 @@ ModuleChoices FindModules(const ScanModel& model, int n, BlockSource& source, co
             Ai = pooledValues[r];
         else if (i == 0)
             Ai = pass.FirstA(bgScore);
-        else if (block.strandTerms)
-            Ai = FoldStrandTerms(model, block.strandTerms + static_cast<size_t>(r) * K, i, pass.FoldStart(i, bgScore),
-                                 pass.Prefix(), pass.Mask());
-        else
-            Ai = FoldMotifTerms(model, row, i, pass.FoldStart(i, bgScore), pass.Prefix(), pass.Mask());
+        else {
+            const double start = pass.FoldStart(i, bgScore);
+            const double base = i > 1 ? pass.StartBelow(startBefore, bgScore) : start;
+            startBefore = start;
+            if (block.strandTerms)
+                Ai = FoldStrandTerms(model, block.strandTerms + static_cast<size_t>(r) * K, i, start, pass.Prefix(),
+                                     pass.Mask(), base);
+            else
+                Ai = FoldMotifTerms(model, row, i, start, pass.Prefix(), pass.Mask(), base);
+        }
         pass.Advance(i, bgScore, Ai);
     }
     if (blockIndex >= 0) Release(source, blockIndex, blockRows, n, watch);

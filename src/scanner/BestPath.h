@@ -48,6 +48,9 @@ class BestPathPass {
 public:
     BestPathPass(const ScanModel& model, int n);
     double FoldStart(int i, double bgScore) const { return (m_A[(i - 1) & m_mask] + bgScore) + m_logBg; }
+    // A value no larger than FoldStart(i, bgScore), from the start of the
+    // row before (the fold only adds to its start): the folds' base.
+    double StartBelow(double startBefore, double bgScore) const { return (startBefore + bgScore) + m_logBg; }
     double FirstA(double bgScore) const { return bgScore + m_logBg; }  // row 0's A
     const double* Prefix() const { return m_A.data(); }
     int Mask() const { return m_mask; }

@@ -21,12 +21,22 @@ struct LibraryLogSum {
 }  // namespace
 
 double FoldMotifTerms(const ScanModel& model, const double* row, int t, double acc, const double* prefix, int mask) {
-    if (exactmath::Vectorised()) return FoldMotifTermsFma(model, row, t, acc, prefix, mask);
+    return FoldMotifTerms(model, row, t, acc, prefix, mask, acc);
+}
+
+double FoldMotifTerms(const ScanModel& model, const double* row, int t, double acc, const double* prefix, int mask,
+                      double base) {
+    if (exactmath::Vectorised()) return FoldMotifTermsFma(model, row, t, acc, prefix, mask, base);
     return FoldMotifTermsWith(model, row, t, acc, prefix, mask, LibraryLogSum(), LibraryLogSum());
 }
 
 double FoldStrandTerms(const ScanModel& model, const double* terms, int t, double acc, const double* prefix,
                        int mask) {
-    if (exactmath::Vectorised()) return FoldStrandTermsFma(model, terms, t, acc, prefix, mask);
+    return FoldStrandTerms(model, terms, t, acc, prefix, mask, acc);
+}
+
+double FoldStrandTerms(const ScanModel& model, const double* terms, int t, double acc, const double* prefix,
+                       int mask, double base) {
+    if (exactmath::Vectorised()) return FoldStrandTermsFma(model, terms, t, acc, prefix, mask, base);
     return FoldStrandTermsWith(model, terms, t, acc, prefix, mask, LibraryLogSum());
 }

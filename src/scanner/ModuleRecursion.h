@@ -21,4 +21,13 @@ double FoldMotifTerms(const ScanModel& model, const double* row, int t, double a
 double FoldStrandTerms(const ScanModel& model, const double* terms, int t, double acc, const double* prefix,
                        int mask);
 
+// The same folds given base, a value no larger than acc and near it (the
+// row before's start plus this row's background step), from which the
+// long chain of a long record picks its polynomials ahead of the sums (see
+// fastmath/ChainLogSum.h): the same doubles, whatever base is.
+double FoldMotifTerms(const ScanModel& model, const double* row, int t, double acc, const double* prefix, int mask,
+                      double base);
+double FoldStrandTerms(const ScanModel& model, const double* terms, int t, double acc, const double* prefix,
+                       int mask, double base);
+
 #endif

@@ -26,21 +26,28 @@ struct InlineLogSum {
     double operator()(double a, double b) const { return exactmath::LogSumOne(a, b); }
 };
 
+// The sum into acc of a term e: the polynomial's piece is picked from
+// e - base (base no larger than acc, and near it), which does not wait for
+// the sums before it.
 struct ChainSum {
     const exactmath::SoftplusTable& table;
-    double operator()(double a, double b) const { return exactmath::ChainLogSum(table, a, b, InlineLogSum()); }
+    double base;
+    double operator()(double acc, double e) const {
+        return exactmath::ChainLogSumFromPiece(table, exactmath::PickPiece(table, e - base), acc, e, InlineLogSum());
+    }
 };
 
 }  // namespace
 
 double FoldMotifTermsFma(const ScanModel& model, const double* row, int t, double acc, const double* prefix,
-                         int mask) {
-    return FoldMotifTermsWith(model, row, t, acc, prefix, mask, InlineLogSum(), ChainSum{exactmath::Softplus()});
+                         int mask, double base) {
+    return FoldMotifTermsWith(model, row, t, acc, prefix, mask, InlineLogSum(),
+                              ChainSum{exactmath::Softplus(), base});
 }
 
 double FoldStrandTermsFma(const ScanModel& model, const double* terms, int t, double acc, const double* prefix,
-                          int mask) {
-    return FoldStrandTermsWith(model, terms, t, acc, prefix, mask, ChainSum{exactmath::Softplus()});
+                          int mask, double base) {
+    return FoldStrandTermsWith(model, terms, t, acc, prefix, mask, ChainSum{exactmath::Softplus(), base});
 }
 
 #include "fastmath/EndAvx2Code.h"

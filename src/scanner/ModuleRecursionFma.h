@@ -8,8 +8,9 @@
 
 #include "scanner/ScanModel.h"
 
-double FoldMotifTermsFma(const ScanModel& model, const double* row, int t, double acc, const double* prefix, int mask);
+double FoldMotifTermsFma(const ScanModel& model, const double* row, int t, double acc, const double* prefix, int mask,
+                         double base);
 double FoldStrandTermsFma(const ScanModel& model, const double* terms, int t, double acc, const double* prefix,
-                          int mask);
+                          int mask, double base);
 
 #endif
