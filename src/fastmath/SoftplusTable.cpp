@@ -27,17 +27,21 @@ SoftplusTable Build() {
             chebyshev[j][i] = 2 * (chebyshev[1][0] * chebyshev[j - 1][i] +
                                    (i > 0 ? chebyshev[1][1] * chebyshev[j - 1][i - 1] : 0)) -
                               chebyshev[j - 2][i];
+    // The interpolation points (the same u on every piece) and the cosines
+    // that turn their values into Chebyshev coefficients.
+    long double node[SoftplusTable::kTerms], cosine[SoftplusTable::kTerms][SoftplusTable::kTerms];
+    for (int m = 0; m < n; m++) {
+        node[m] = (mid + half * std::cos(pi * (m + 0.5L) / n)) / 16;
+        for (int j = 0; j < n; j++) cosine[j][m] = std::cos(pi * j * (m + 0.5L) / n);
+    }
     for (int p = 0; p < SoftplusTable::kPieces; p++) {
         const long double centre = static_cast<long double>(p - SoftplusTable::kLast) / 8;
         long double value[SoftplusTable::kTerms];
-        for (int m = 0; m < n; m++) {
-            long double u = mid + half * std::cos(pi * (m + 0.5L) / n);
-            value[m] = std::log1p(std::exp(centre + u / 16));
-        }
+        for (int m = 0; m < n; m++) value[m] = std::log1p(std::exp(centre + node[m]));
         long double monomial[SoftplusTable::kTerms] = {};
         for (int j = 0; j < n; j++) {
             long double a = 0;
-            for (int m = 0; m < n; m++) a += value[m] * std::cos(pi * j * (m + 0.5L) / n);
+            for (int m = 0; m < n; m++) a += value[m] * cosine[j][m];
             a *= (j == 0 ? 1.0L : 2.0L) / n;
             for (int i = 0; i < n; i++) monomial[i] += a * chebyshev[j][i];
         }
@@ -48,7 +52,7 @@ SoftplusTable Build() {
 
 }  // namespace
 
-const SoftplusTable& Softplus() {
+const SoftplusTable& BuildSoftplus() {
     static const SoftplusTable table = Build();
     return table;
 }

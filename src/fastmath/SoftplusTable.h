@@ -22,8 +22,13 @@ struct SoftplusTable {
     double coefficient[kPieces][kTerms];
 };
 
-// The table, built on first use (thread-safe).
-const SoftplusTable& Softplus();
+// The table, built on first use (thread-safe); inline, so that a caller
+// in a loop pays only the test that it is built.
+const SoftplusTable& BuildSoftplus();
+inline const SoftplusTable& Softplus() {
+    static const SoftplusTable& table = BuildSoftplus();
+    return table;
+}
 
 // softplus(c + u / 16) from piece p (c = (p - kLast) / 8), with plain
 // multiplications and additions (the same as the chain's fused evaluation

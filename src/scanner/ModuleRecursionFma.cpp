@@ -37,16 +37,23 @@ struct ChainSum {
     }
 };
 
+// Below 2^16 the chain's sum would leave every sum to the library's steps:
+// a row that starts there takes them at once, and the table is not even
+// built for short records.
+bool ChainSumPays(double acc) { return std::fabs(acc) >= 0x1p16; }
+
 }  // namespace
 
 double FoldMotifTermsFma(const ScanModel& model, const double* row, int t, double acc, const double* prefix,
                          int mask, double base) {
+    if (!ChainSumPays(acc)) return FoldMotifTermsWith(model, row, t, acc, prefix, mask, InlineLogSum(), InlineLogSum());
     return FoldMotifTermsWith(model, row, t, acc, prefix, mask, InlineLogSum(),
                               ChainSum{exactmath::Softplus(), base});
 }
 
 double FoldStrandTermsFma(const ScanModel& model, const double* terms, int t, double acc, const double* prefix,
                           int mask, double base) {
+    if (!ChainSumPays(acc)) return FoldStrandTermsWith(model, terms, t, acc, prefix, mask, InlineLogSum());
     return FoldStrandTermsWith(model, terms, t, acc, prefix, mask, ChainSum{exactmath::Softplus(), base});
 }
 
