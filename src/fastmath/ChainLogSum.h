@@ -7,8 +7,8 @@
 // lies within kMargin of a point halfway between two doubles. That is
 // checked exactly (the rounding error of one addition is itself a double),
 // and in that case, and wherever hi is smaller, the library's steps decide.
-// Only for files compiled for AVX2 and FMA (see BeginAvx2Code.h); internal
-// linkage.
+// Only for files compiled for AVX2 and FMA (see BeginAvx2Code.h), like
+// MathKernels.h, whose helpers it uses; internal linkage.
 #ifndef FEROLITH_FASTMATH_CHAINLOGSUM_H
 #define FEROLITH_FASTMATH_CHAINLOGSUM_H
 
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fastmath/MathKernels.h"
 #include "fastmath/SoftplusTable.h"
 
 namespace exactmath {
@@ -25,18 +26,6 @@ namespace {
 // times the largest gap between the polynomial (with its rounding) and the
 // library's log(exp(d) + 1), a few 1e-16.
 constexpr double kMargin = 0x1p-43;
-
-inline std::uint64_t ChainBits(double x) {
-    std::uint64_t b;
-    std::memcpy(&b, &x, sizeof b);
-    return b;
-}
-
-inline double ChainFromBits(std::uint64_t b) {
-    double x;
-    std::memcpy(&x, &b, sizeof x);
-    return x;
-}
 
 // A piece's polynomial at u (SoftplusTable), fused and in four strands.
 __attribute__((always_inline)) inline double SoftplusPolynomial(const double* c, double u) {
@@ -53,7 +42,7 @@ __attribute__((always_inline)) inline double SoftplusNear(const SoftplusTable& t
     // with 1.5 * 2^52; u = 16 (d - k / 8), exact but for one rounding.
     const double shifted = __builtin_fma(d, 8.0, 0x1.8p52);
     const double k = shifted - 0x1.8p52;
-    const int index = static_cast<int>(static_cast<std::int32_t>(ChainBits(shifted))) + SoftplusTable::kLast;
+    const int index = static_cast<int>(static_cast<std::int32_t>(Bits(shifted))) + SoftplusTable::kLast;
     return SoftplusPolynomial(table.coefficient[index], __builtin_fma(d, 16.0, -2.0 * k));
 }
 
@@ -64,10 +53,10 @@ __attribute__((always_inline)) inline bool SureSum(double hi, double soft, doubl
     const double sum = hi + soft;
     // The exact sum hi + soft is sum + error.
     const double error = soft - (sum - hi);
-    const std::uint64_t bits = ChainBits(sum);
+    const std::uint64_t bits = Bits(sum);
     // Half the spacing of doubles on either side of sum, unless sum is a
     // power of two (below one the spacing halves).
-    const double half = ChainFromBits(bits & 0x7ff0000000000000ULL) * 0x1p-53;
+    const double half = FromBits(bits & 0x7ff0000000000000ULL) * 0x1p-53;
     if ((bits & 0x000fffffffffffffULL) == 0 || !(std::fabs(error) < half - kMargin)) return false;
     *out = sum;
     return true;
@@ -102,7 +91,7 @@ struct SoftplusPiece {
 
 __attribute__((always_inline)) inline SoftplusPiece PickPiece(const SoftplusTable& table, double estimate) {
     const double shifted = __builtin_fma(estimate, 8.0, 0x1.8p52);
-    int k = static_cast<std::int32_t>(ChainBits(shifted));
+    int k = static_cast<std::int32_t>(Bits(shifted));
     k = k < -SoftplusTable::kLast ? -SoftplusTable::kLast : k > 0 ? 0 : k;
     return {table.coefficient[k + SoftplusTable::kLast], -2.0 * k};
 }
