@@ -14,7 +14,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "fastmath/MathKernels.h"
 #include "fastmath/SoftplusTable.h"
@@ -27,6 +26,10 @@ namespace {
 // library's log(exp(d) + 1), a few 1e-16.
 constexpr double kMargin = 0x1p-43;
 
+// The totals from which the chain's sum can decide: below, the spacing of
+// doubles is too near kMargin and the library's steps decide every sum.
+constexpr double kLargeTotal = 0x1p16;
+
 // A piece's polynomial at u (SoftplusTable), fused and in four strands.
 __attribute__((always_inline)) inline double SoftplusPolynomial(const double* c, double u) {
     const double u2 = u * u;
@@ -36,14 +39,28 @@ __attribute__((always_inline)) inline double SoftplusPolynomial(const double* c,
     return __builtin_fma(__builtin_fma(c[8], u4, high), u4, low);
 }
 
-// log(exp(d) + 1) to within a few 1e-16, for -40 <= d <= 0.
+// A piece of the table picked before the chain reaches a sum, from an
+// estimate of its d: u = 16 d + shift on that piece.
+struct SoftplusPiece {
+    const double* coefficient;
+    double shift;
+};
+
+__attribute__((always_inline)) inline SoftplusPiece PickPiece(const SoftplusTable& table, double estimate) {
+    // k = estimate * 8 rounded to an integer, read from the low bits of a
+    // sum with 1.5 * 2^52, and kept to the table.
+    const double shifted = __builtin_fma(estimate, 8.0, 0x1.8p52);
+    int k = static_cast<std::int32_t>(Bits(shifted));
+    k = k < -SoftplusTable::kLast ? -SoftplusTable::kLast : k > 0 ? 0 : k;
+    return {table.coefficient[k + SoftplusTable::kLast], -2.0 * k};
+}
+
+// log(exp(d) + 1) to within a few 1e-16, for -40 <= d <= 0, from the
+// piece whose eighth holds d (u = 16 d + shift, exact but for one
+// rounding).
 __attribute__((always_inline)) inline double SoftplusNear(const SoftplusTable& table, double d) {
-    // k = d * 8 rounded to an integer, read from the low bits of a sum
-    // with 1.5 * 2^52; u = 16 (d - k / 8), exact but for one rounding.
-    const double shifted = __builtin_fma(d, 8.0, 0x1.8p52);
-    const double k = shifted - 0x1.8p52;
-    const int index = static_cast<int>(static_cast<std::int32_t>(Bits(shifted))) + SoftplusTable::kLast;
-    return SoftplusPolynomial(table.coefficient[index], __builtin_fma(d, 16.0, -2.0 * k));
+    const SoftplusPiece piece = PickPiece(table, d);
+    return SoftplusPolynomial(piece.coefficient, __builtin_fma(d, 16.0, piece.shift));
 }
 
 // hi + soft in *out where that is sure to be hi + log(exp(d) + 1) as the
@@ -69,7 +86,7 @@ __attribute__((always_inline)) inline bool ChainLogSumByTable(const SoftplusTabl
     const double hi = a >= b ? a : b;
     const double lo = a >= b ? b : a;
     const double d = lo - hi;
-    if (!(d >= -40 && std::fabs(hi) >= 0x1p16)) return false;
+    if (!(d >= -40 && std::fabs(hi) >= kLargeTotal)) return false;
     return SureSum(hi, SoftplusNear(table, d), out);
 }
 
@@ -80,20 +97,6 @@ __attribute__((always_inline)) inline double ChainLogSum(const SoftplusTable& ta
                                                          ExactSum exact) {
     double sum;
     return ChainLogSumByTable(table, a, b, &sum) ? sum : exact(a, b);
-}
-
-// A piece of the table picked before the chain reaches a sum, from an
-// estimate of its d: u = 16 d + shift on that piece.
-struct SoftplusPiece {
-    const double* coefficient;
-    double shift;
-};
-
-__attribute__((always_inline)) inline SoftplusPiece PickPiece(const SoftplusTable& table, double estimate) {
-    const double shifted = __builtin_fma(estimate, 8.0, 0x1.8p52);
-    int k = static_cast<std::int32_t>(Bits(shifted));
-    k = k < -SoftplusTable::kLast ? -SoftplusTable::kLast : k > 0 ? 0 : k;
-    return {table.coefficient[k + SoftplusTable::kLast], -2.0 * k};
 }
 
 // ChainLogSum(table, acc, e, exact) with a piece picked ahead: where acc is
@@ -110,7 +113,7 @@ __attribute__((always_inline)) inline double ChainLogSumFromPiece(const Softplus
         const double u = __builtin_fma(d, 16.0, piece.shift);
         double sum;
         if (u >= SoftplusTable::kLowestU && u <= SoftplusTable::kHighestU && d >= -40 &&
-            std::fabs(acc) >= 0x1p16 && SureSum(acc, SoftplusPolynomial(piece.coefficient, u), &sum))
+            std::fabs(acc) >= kLargeTotal && SureSum(acc, SoftplusPolynomial(piece.coefficient, u), &sum))
             return sum;
     }
     return ChainLogSum(table, acc, e, exact);

@@ -37,10 +37,10 @@ struct ChainSum {
     }
 };
 
-// Below 2^16 the chain's sum would leave every sum to the library's steps:
-// a row that starts there takes them at once, and the table is not even
-// built for short records.
-bool ChainSumPays(double acc) { return std::fabs(acc) >= 0x1p16; }
+// Below kLargeTotal the chain's sum would leave every sum to the library's
+// steps: a row that starts there takes them at once, and the table is not
+// even built for short records.
+bool ChainSumPays(double acc) { return std::fabs(acc) >= exactmath::kLargeTotal; }
 
 }  // namespace
 

@@ -128,10 +128,6 @@ void StrandTerms(const ScanModel& model, const RecordView& record, const double*
     const double logBg = model.logWeight[K];
     const int maxW = model.maxWidth;
     thread_local TermScratch scratch;
-    const size_t cells = static_cast<size_t>(count) * K;
-    scratch.high.resize(cells);
-    scratch.gap.resize(cells);
-    scratch.kind.resize(cells);
     // Running sums of background steps (score plus log w[K]) over the rows
     // from first - maxW on: a lower bound of how much the module prefix
     // grows over any stretch of rows, since every step adds at least that.
@@ -143,6 +139,10 @@ void StrandTerms(const ScanModel& model, const RecordView& record, const double*
         sum[i - from + 1] = sum[i - from] + (bg + logBg);
     }
     if (exactmath::Vectorised()) return StrandTermsAvx2(model, rows, first, count, sum.data(), from, out);
+    const size_t cells = static_cast<size_t>(count) * K;
+    scratch.high.resize(cells);
+    scratch.gap.resize(cells);
+    scratch.kind.resize(cells);
     // First the kind of every strand sum, its larger score and the gap to
     // the smaller (LogSum's hi and d); the gaps whose log and exp are
     // needed then go through ExactMath all at once, the others are held

@@ -1,6 +1,6 @@
-// The strand sums of StrandTerms (ScoreRows.h) four matrices at a time
-// with AVX2 and FMA: the same kinds of term, the same exact exp and log,
-// the same doubles. Internal to the scanner: only for a processor where
+// The strand sums of StrandTerms (ScoreRows.h) four terms a vector with
+// AVX2 and FMA (one matrix on four rows, or four matrices of a row): the
+// same kinds of term, the same exact exp and log, the same doubles. Internal to the scanner: only for a processor where
 // exactmath::Vectorised() holds.
 #ifndef FEROLITH_SCANNER_STRANDTERMSAVX2_H
 #define FEROLITH_SCANNER_STRANDTERMSAVX2_H
