@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fastmath/ExactMath.h"
 #include "motifs/MotifCollection.h"
 #include "scanner/ScanWatch.h"
 #include "scanner/RecordScanner.h"
@@ -19,8 +20,10 @@
 #include "significance/ModuleSignificance.h"
 #include "significance/NullSimulation.h"
 #include "significance/NullTail.h"
+#include "significance/RepeatCheck.h"
 #include "significance/SearchSpace.h"
 #include "significance/TailShape.h"
+#include "significance/TandemPeriods.h"
 
 namespace significance_test {
 
@@ -44,17 +47,18 @@ TEST(SearchSpace, CountsBasesThatCanHoldAModuleAndOverlapsOnceWhenAsked) {
         {">c chr1:1001-1100", std::string(100, 'G'), true},                        // a again
         {">d plain", std::string(50, 'T'), true},                                  // no genome region
         {">e chr2:1-1", "A", true},                                                // one base: no window
+        {">f gap", std::string(1000, 'N') + std::string(300, 'A'), true},          // a gap longer than a count's byte
     };
     SearchSpace plain, unique(true);
     for (const Record& r : records) {
         plain.AddRecord(r.name, r.letters.data(), static_cast<long long>(r.letters.size()), r.scanned);
         unique.AddRecord(r.name, r.letters.data(), static_cast<long long>(r.letters.size()), r.scanned);
     }
-    EXPECT_EQ(plain.Bases(), 60 + 100 + 100 + 50);
-    EXPECT_EQ(plain.ScannedBases(), 60 + 100 + 50);
+    EXPECT_EQ(plain.Bases(), 60 + 100 + 100 + 50 + 300);
+    EXPECT_EQ(plain.ScannedBases(), 60 + 100 + 50 + 300);
     // b adds its 50 new genome bases, c none.
-    EXPECT_EQ(unique.Bases(), 60 + 50 + 0 + 50);
-    EXPECT_EQ(unique.ScannedBases(), 60 + 100 + 50);
+    EXPECT_EQ(unique.Bases(), 60 + 50 + 0 + 50 + 300);
+    EXPECT_EQ(unique.ScannedBases(), 60 + 100 + 50 + 300);
 }
 
 TEST(InputSample, KeepsTheLowestPrioritiesWhateverTheOrderAndBound) {
@@ -187,6 +191,17 @@ TEST(LowComplexity, MarksRepeatsAndLowComplexityButNotOrdinaryDna) {
             for (int i = random() % 40; i > 0; i--) s += "ACGT"[random() % 4];
         }
         ASSERT_EQ(TandemMask(s.data(), 0, static_cast<int>(s.size())), TandemByDefinition(s)) << s;
+        // The first pass's two forms agree on every period, whole and on
+        // short pieces (shorter than a vector's periods).
+        if (!exactmath::Vectorised()) continue;
+        for (size_t length : {s.size(), size_t{0}, size_t{1}, size_t{17}, size_t{63}, size_t{120}}) {
+            std::vector<int> codes;
+            for (size_t i = 0; i < length; i++) {
+                const size_t at = std::string("ACGT").find(s[i]);
+                codes.push_back(at == std::string::npos ? -1 : static_cast<int>(at));
+            }
+            ASSERT_EQ(PeriodsReachingTheScoreAvx2(codes), PeriodsReachingTheScorePlain(codes)) << s.substr(0, length);
+        }
     }
     struct Case {
         const char* what;
@@ -228,6 +243,44 @@ TEST(LowComplexity, MarksRepeatsAndLowComplexityButNotOrdinaryDna) {
         }
         EXPECT_EQ(inside >= static_cast<int>(c.repeat.size()) * 9 / 10, c.marked) << c.what;
         EXPECT_EQ(far, 0) << c.what;
+    }
+}
+
+// A long record with hundreds of modules, simple repeats among them: the
+// repeat check gives every module the same share and loss on any number of
+// threads, and a scan that leaves the sites out (as the null's does) finds
+// the same modules.
+TEST(RepeatCheck, SameOnAnyNumberOfThreadsAndWithoutSites) {
+    const ScanModel model(ReadInputPWM(kEvePwm), 200, 0.05, 1);
+    std::string dna = RandomDna(200000, 21);
+    std::string ca;
+    for (int i = 0; i < 30; i++) ca += "CA";
+    for (size_t at = 500, n = 0; at + ca.size() < dna.size(); at += 2000, n++)
+        dna.replace(at, ca.size(), n % 2 ? ca : std::string(ca.size(), 'A'));
+    auto scan = [&](bool sites, int threads) {
+        RecordScanner scanner(model);
+        scanner.SetSitesWanted(sites);
+        scanner.SetAfterScan(
+            [&](const RecordView& record, RecordResult& result) { CheckRepeats(model, record, result, threads); });
+        CString seq;
+        std::copy(dna.begin(), dna.end(), seq.Extend(static_cast<int>(dna.size())));
+        return scanner.ScanRecord(0, ">r", std::move(seq));
+    };
+    const RecordResult one = scan(true, 1);
+    ASSERT_GE(one.modules.size(), 256u);  // four threads' shares at least
+    EXPECT_GT(std::count_if(one.modules.begin(), one.modules.end(),
+                            [](const ModuleResult& m) { return m.repeatLoss > 0; }),
+              10);
+    for (const auto& [sites, threads] : {std::pair<bool, int>{true, 2}, {true, 3}, {true, 8}, {false, 3}}) {
+        const RecordResult r = scan(sites, threads);
+        ASSERT_EQ(r.modules.size(), one.modules.size()) << threads;
+        for (size_t i = 0; i < r.modules.size(); i++) {
+            const ModuleResult &a = one.modules[i], &b = r.modules[i];
+            EXPECT_TRUE(a.start == b.start && a.length == b.length && a.score == b.score &&
+                        a.lowComplexity == b.lowComplexity && a.repeatLoss == b.repeatLoss)
+                << "module " << i << " on " << threads << " threads";
+            EXPECT_EQ(b.sites.size(), sites ? a.sites.size() : 0u);
+        }
     }
 }
 

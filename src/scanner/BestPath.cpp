@@ -148,7 +148,8 @@ ModuleChoices FindModules(const ScanModel& model, int n, BlockSource& source, co
     return pass.TakeChoices();
 }
 
-TracedModules TraceModulesBack(const ScanModel& model, const RecordView& record, const ModuleChoices& choices) {
+TracedModules TraceModulesBack(const ScanModel& model, const RecordView& record, const ModuleChoices& choices,
+                               bool sites) {
     int n = record.length;
     int a = choices.windowLength;
     TracedModules traced;
@@ -166,13 +167,13 @@ TracedModules TraceModulesBack(const ScanModel& model, const RecordView& record,
         traced.windows++;
         int start = i - a + 1;
         RecomputedRows rows(model, record, start, a);
-        DecodedWindow window = DecodeSites(model, record, rows, i, a);
+        DecodedWindow window = DecodeSites(model, record, rows, i, a, sites);
         if (!window.sites.empty()) {
             ModuleResult module;
             module.start = start;
             module.length = a;
             module.score = choices.windowScores[score] - window.backgroundSum;
-            module.sites = std::move(window.sites);
+            if (sites) module.sites = std::move(window.sites);
             modules.push_back(std::move(module));
         }
         // Step over the window: its flagged rows are passed by.

@@ -72,7 +72,10 @@ private:
 ModuleChoices FindModules(const ScanModel& model, int length, BlockSource& blocks, const ScanWatch& watch);
 
 // Follows the best path back from the record's end and decodes the sites
-// of each module window on it, recomputing the window's score rows.
-TracedModules TraceModulesBack(const ScanModel& model, const RecordView& record, const ModuleChoices& choices);
+// of each module window on it, recomputing the window's score rows. With
+// sites false the modules are the same but their sites are left empty
+// (each window's walk stops at its first site).
+TracedModules TraceModulesBack(const ScanModel& model, const RecordView& record, const ModuleChoices& choices,
+                               bool sites = true);
 
 #endif

@@ -67,7 +67,7 @@ RecordResult RecordScanner::ScanRecord(size_t index, std::string name, CString&&
 }
 
 RecordResult RecordScanner::Finish(RecordResult result, const RecordView& record, ModuleChoices choices) {
-    TracedModules traced = TraceModulesBack(m_model, record, choices);
+    TracedModules traced = TraceModulesBack(m_model, record, choices, m_sitesWanted);
     result.windows = traced.windows;
     result.modules = std::move(traced.modules);
     if (m_afterScan && !result.modules.empty()) m_afterScan(record, result);

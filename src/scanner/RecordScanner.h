@@ -39,6 +39,10 @@ public:
     // repeat check); only for records with a module.
     using AfterScan = std::function<void(const RecordView& record, RecordResult& result)>;
     void SetAfterScan(AfterScan afterScan) { m_afterScan = std::move(afterScan); }
+    // Whether the modules' sites are decoded (on by default). Without, the
+    // modules, their places and scores are the same and their sites empty:
+    // for scans that only count modules, such as the E-values' null.
+    void SetSitesWanted(bool wanted) { m_sitesWanted = wanted; }
 
     // Makes the source of a record's score-row blocks, for its rows.
     using BlockSourceMaker = std::function<std::unique_ptr<BlockSource>(const RecordRows& rows)>;
@@ -79,6 +83,7 @@ private:
     // record so that a short record costs no allocation of its own.
     std::vector<double> m_block;
     AfterScan m_afterScan;
+    bool m_sitesWanted = true;
 };
 
 #endif

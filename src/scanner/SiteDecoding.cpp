@@ -10,7 +10,8 @@
 #include "scanner/ModuleRecursion.h"
 #include "scanner/PooledForward.h"
 
-DecodedWindow DecodeSites(const ScanModel& model, const RecordView& record, WindowRows& rows, int end, int len) {
+DecodedWindow DecodeSites(const ScanModel& model, const RecordView& record, WindowRows& rows, int end, int len,
+                          bool allSites) {
     int K = model.motifCount;
     const int bgc = model.layout.Background();
     const bool both = model.bothStrands != 0;
@@ -90,6 +91,7 @@ DecodedWindow DecodeSites(const ScanModel& model, const RecordView& record, Wind
         site.letters.assign(letters.m_pBuf, letters.m_nLen);
         site.score = P[chosen];
         sites.push_back(std::move(site));
+        if (!allSites) break;
         p = p - W;
     }
     // The walk found the sites from the window's end: put them in order.

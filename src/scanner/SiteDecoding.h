@@ -25,7 +25,11 @@ struct DecodedWindow {
     double backgroundSum = 0.0;     // the window's background scores summed in row order
 };
 
-// Decodes the window of rows end - len + 1 .. end of the record.
-DecodedWindow DecodeSites(const ScanModel& model, const RecordView& record, WindowRows& rows, int end, int len);
+// Decodes the window of rows end - len + 1 .. end of the record. With
+// allSites false the walk stops at the first site it meets from the
+// window's end, so that sites holds that one only: whether the window has
+// a site at all is the same.
+DecodedWindow DecodeSites(const ScanModel& model, const RecordView& record, WindowRows& rows, int end, int len,
+                          bool allSites = true);
 
 #endif

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "significance/NullRandom.h"
+#include "significance/SearchSpace.h"
 
 void InputSample::AddRecord(const char* letters, long long length) {
     const size_t record = m_records++;
@@ -11,7 +12,7 @@ void InputSample::AddRecord(const char* letters, long long length) {
     for (long long from = 0, part = 0; from < length; from += kChunkBases, part++) {
         const long long to = std::min(length, from + kChunkBases);
         SampleChunk chunk;
-        chunk.bases = static_cast<double>(std::count_if(letters + from, letters + to, [](char c) { return c != 'N'; }));
+        chunk.bases = static_cast<double>(BasesNotN(letters + from, to - from));
         m_inputBases += chunk.bases;
         if (chunk.bases < 2) continue;
         chunk.priority =

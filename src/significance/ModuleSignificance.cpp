@@ -81,7 +81,10 @@ void ModuleSignificance::AddSequence(const std::string& name, const CString& let
 
 RecordScanner::AfterScan ModuleSignificance::AfterScan() const {
     const ScanModel& model = m_model;
-    return [&model](const RecordView& record, RecordResult& result) { CheckRepeats(model, record, result); };
+    const int threads = m_settings.threads;
+    return [&model, threads](const RecordView& record, RecordResult& result) {
+        CheckRepeats(model, record, result, threads);
+    };
 }
 
 void ModuleSignificance::AddRecord(const RecordResult& record) {

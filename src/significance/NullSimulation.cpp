@@ -60,6 +60,7 @@ std::vector<double> SimulateNull(const ScanModel& model, const std::vector<Sampl
                 if (i >= pieces) return;
                 const ScanModel decoy = DecoyModel(model, PieceSeed(settings.seed, i));
                 RecordScanner scanner(decoy);
+                scanner.SetSitesWanted(false);  // only the modules' scores count
                 if (settings.discountRepeats)
                     scanner.SetAfterScan([&decoy](const RecordView& record, RecordResult& result) {
                         CheckRepeats(decoy, record, result);

@@ -2,6 +2,9 @@
 #include "significance/RepeatCheck.h"
 
 #include <algorithm>
+#include <exception>
+#include <functional>
+#include <future>
 #include <vector>
 
 #include "scanner/ModuleRecursion.h"
@@ -37,18 +40,21 @@ double WindowScore(const ScanModel& model, const std::vector<double>& rows, int 
 
 }  // namespace
 
-void CheckRepeats(const ScanModel& model, const RecordView& record, RecordResult& result) {
+namespace {
+
+// The modules first .. last - 1 of the record.
+void CheckModules(const ScanModel& model, const RecordView& record, ModuleResult* first, ModuleResult* last) {
     const int n = record.length;
     const size_t stride = model.layout.Stride();
     std::vector<double> rows;
-    for (ModuleResult& module : result.modules) {
-        const int start = module.start, len = module.length;
+    for (ModuleResult* module = first; module != last; module++) {
+        const int start = module->start, len = module->length;
         const int from = std::max(0, start - kRepeatMargin), to = std::min(n, start + len + kRepeatMargin);
         std::vector<char> mask = LowComplexityMask(record.letters.m_pBuf, from, to);
         int low = 0;
         for (int i = start; i < start + len; i++) low += mask[i - from];
-        module.lowComplexity = len > 0 ? static_cast<double>(low) / len : 0;
-        module.repeatLoss = 0;
+        module->lowComplexity = len > 0 ? static_cast<double>(low) / len : 0;
+        module->repeatLoss = 0;
         if (low == 0) continue;
         rows.assign(static_cast<size_t>(len) * stride, 0);
         ScoreRows(model, record, start, len, rows.data());
@@ -56,13 +62,45 @@ void CheckRepeats(const ScanModel& model, const RecordView& record, RecordResult
         // Leave out every motif word that touches a low-complexity base.
         for (int t = 0; t < len; t++)
             for (int k = 0; k < model.K(); k++) {
-                const int first = std::max(from, start + t - model.width[k] + 1);
+                const int firstBase = std::max(from, start + t - model.width[k] + 1);
                 bool touches = false;
-                for (int i = first; i <= start + t && !touches; i++) touches = mask[i - from];
+                for (int i = firstBase; i <= start + t && !touches; i++) touches = mask[i - from];
                 if (!touches) continue;
                 rows[t * stride + RowLayout::Forward(k)] = -2000;
                 rows[t * stride + RowLayout::Reverse(k)] = -2000;
             }
-        module.repeatLoss = std::max(0.0, whole - WindowScore(model, rows, len));
+        module->repeatLoss = std::max(0.0, whole - WindowScore(model, rows, len));
     }
+}
+
+// Fewer modules than this are checked on the scanning thread alone.
+constexpr size_t kModulesPerThread = 64;
+
+}  // namespace
+
+void CheckRepeats(const ScanModel& model, const RecordView& record, RecordResult& result, int threads) {
+    std::vector<ModuleResult>& modules = result.modules;
+    const size_t parts = std::max<size_t>(1, std::min<size_t>(threads, modules.size() / kModulesPerThread));
+    if (parts == 1) return CheckModules(model, record, modules.data(), modules.data() + modules.size());
+    // Contiguous shares; the scanning thread takes the first. Each module is
+    // written by one thread only.
+    auto share = [&](size_t p) { return modules.data() + modules.size() * p / parts; };
+    std::vector<std::future<void>> others;
+    for (size_t p = 1; p < parts; p++)
+        others.push_back(std::async(std::launch::async, CheckModules, std::cref(model), std::cref(record), share(p),
+                                    share(p + 1)));
+    std::exception_ptr error;
+    try {
+        CheckModules(model, record, share(0), share(1));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    for (std::future<void>& other : others) {
+        try {
+            other.get();
+        } catch (...) {
+            if (!error) error = std::current_exception();
+        }
+    }
+    if (error) std::rethrow_exception(error);
 }

@@ -7,7 +7,9 @@
 // when repeats are discounted. A window without low complexity loses
 // nothing. It runs on the scanning thread, right after a record's scan,
 // while the record's letters are still there, for the run's modules and
-// the null's alike.
+// the null's alike. A record with many modules (a long one) shares its
+// modules among up to `threads` threads, each module checked on one of
+// them as it would be alone.
 #ifndef FEROLITH_SIGNIFICANCE_REPEATCHECK_H
 #define FEROLITH_SIGNIFICANCE_REPEATCHECK_H
 
@@ -20,7 +22,7 @@
 constexpr int kRepeatMargin = 100;
 
 // Fills lowComplexity and repeatLoss of every module of the record.
-void CheckRepeats(const ScanModel& model, const RecordView& record, RecordResult& result);
+void CheckRepeats(const ScanModel& model, const RecordView& record, RecordResult& result, int threads = 1);
 
 // The score the E-value weighs: the module's score, less its repeat loss
 // when repeats are discounted.

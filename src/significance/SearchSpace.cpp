@@ -5,9 +5,21 @@
 
 #include "io/GenomeCoords.h"
 
+long long BasesNotN(const char* letters, long long length) {
+    // N counted in blocks of at most 255 letters into one byte, a loop the
+    // compiler turns into vector steps.
+    long long n = 0;
+    for (long long from = 0; from < length; from += 255) {
+        const long long to = std::min(length, from + 255);
+        unsigned char block = 0;
+        for (long long i = from; i < to; i++) block = static_cast<unsigned char>(block + (letters[i] == 'N'));
+        n += block;
+    }
+    return length - n;
+}
+
 void SearchSpace::AddRecord(const std::string& name, const char* letters, long long length, bool scanned) {
-    long long bases = 0;
-    for (long long i = 0; i < length; i++) bases += letters[i] != 'N';
+    long long bases = BasesNotN(letters, length);
     if (length < 2) bases = 0;  // no window of such a record can be weighed
     if (scanned) m_scanned += static_cast<double>(bases);
     double counted = static_cast<double>(bases);

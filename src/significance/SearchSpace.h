@@ -12,6 +12,9 @@
 #include <map>
 #include <string>
 
+// The letters of letters[0] .. letters[length - 1] other than N.
+long long BasesNotN(const char* letters, long long length);
+
 class SearchSpace {
 public:
     explicit SearchSpace(bool uniqueWindows = false) : m_unique(uniqueWindows) {}
