@@ -5,6 +5,7 @@
 #include <exception>
 #include <functional>
 #include <future>
+#include <system_error>
 #include <vector>
 
 #include "scanner/ModuleRecursion.h"
@@ -80,18 +81,26 @@ constexpr size_t kModulesPerThread = 64;
 
 void CheckRepeats(const ScanModel& model, const RecordView& record, RecordResult& result, int threads) {
     std::vector<ModuleResult>& modules = result.modules;
-    const size_t parts = std::max<size_t>(1, std::min<size_t>(threads, modules.size() / kModulesPerThread));
-    if (parts == 1) return CheckModules(model, record, modules.data(), modules.data() + modules.size());
-    // Contiguous shares; the scanning thread takes the first. Each module is
-    // written by one thread only.
+    const size_t most = static_cast<size_t>(std::max(1, threads));
+    const size_t parts = std::max<size_t>(1, std::min(most, modules.size() / kModulesPerThread));
+    // Contiguous shares. Each module is written by one thread only; the
+    // shares no other thread took (none could be started) and the first
+    // are checked on the scanning thread.
     auto share = [&](size_t p) { return modules.data() + modules.size() * p / parts; };
     std::vector<std::future<void>> others;
-    for (size_t p = 1; p < parts; p++)
-        others.push_back(std::async(std::launch::async, CheckModules, std::cref(model), std::cref(record), share(p),
-                                    share(p + 1)));
+    size_t started = 1;
+    for (; started < parts; started++) {
+        try {
+            others.push_back(std::async(std::launch::async, CheckModules, std::cref(model), std::cref(record),
+                                        share(started), share(started + 1)));
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
     std::exception_ptr error;
     try {
         CheckModules(model, record, share(0), share(1));
+        CheckModules(model, record, share(started), share(parts));
     } catch (...) {
         error = std::current_exception();
     }
