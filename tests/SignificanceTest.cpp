@@ -284,6 +284,52 @@ TEST(RepeatCheck, SameOnAnyNumberOfThreadsAndWithoutSites) {
     }
 }
 
+// DNA of a given G+C share, each letter drawn on its own.
+std::string DnaOfShare(size_t n, double gc, uint64_t seed) {
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::string s(n, 'A');
+    for (char& c : s) {
+        const double x = u(random);
+        c = x < gc / 2 ? 'C' : x < gc ? 'G' : x < gc + (1 - gc) / 2 ? 'A' : 'T';
+    }
+    return s;
+}
+
+// A G+C-rich patch in an A/T-rich record: the words of a G+C-rich matrix
+// are common there, and windows in the patch owe much of their score to
+// the patch's composition, which the record's background model does not
+// expect; windows in DNA like the record's owe it little.
+TEST(RepeatCheck, WindowsInAPatchOfOtherCompositionLoseWhatTheyOweToIt) {
+    auto matrix = [](const std::string& word) {
+        MotifMatrix m;
+        m.width = static_cast<int>(word.size());
+        for (char c : word)
+            for (char b : std::string("ACGT")) m.rows.push_back(b == c ? 0.7 : 0.1);
+        return m;
+    };
+    const ScanModel model = ScanModel::FromProbabilities({matrix("GGCGCGGC"), matrix("TTAATTGA")}, 200, 0.05, 1);
+    const int patchFrom = 40000, patchTo = 45000;
+    const std::string dna = DnaOfShare(patchFrom, 0.3, 1) + DnaOfShare(patchTo - patchFrom, 0.7, 2) +
+                            DnaOfShare(40000, 0.3, 3);
+    RecordScanner scanner(model);
+    scanner.SetAfterScan([&](const RecordView& record, RecordResult& result) { CheckRepeats(model, record, result); });
+    CString seq;
+    std::copy(dna.begin(), dna.end(), seq.Extend(static_cast<int>(dna.size())));
+    const RecordResult result = scanner.ScanRecord(0, ">r", std::move(seq));
+    std::vector<double> inPatch, outside;
+    for (const ModuleResult& m : result.modules) {
+        if (m.start >= patchFrom && m.start + m.length <= patchTo) inPatch.push_back(m.compositionLoss);
+        if (m.start + m.length + kCompositionContext < patchFrom || m.start > patchTo + kCompositionContext)
+            outside.push_back(m.compositionLoss);
+    }
+    ASSERT_GE(inPatch.size(), 3u);
+    ASSERT_GE(outside.size(), 10u);
+    // Measured: at least 7 in the patch (a median of 12), at most 0.3 outside.
+    for (double loss : inPatch) EXPECT_GT(loss, 3);
+    for (double loss : outside) EXPECT_LT(loss, 1);
+}
+
 TEST(TailShape, FallsBetweenItsFloorAndOne) {
     TailShape shape;
     shape.mean = 6;
@@ -400,7 +446,7 @@ TEST(ModuleSignificance, StopsWhenAskedAndExpectsAsManyModulesAsTheEValueSays) {
     size_t i = 0;
     for (const RecordResult& r : run.results)
         for (const ModuleResult& m : r.modules) {
-            EXPECT_DOUBLE_EQ(done.ExpectedModules(m.score - m.repeatLoss), done.Module(i).e);
+            EXPECT_DOUBLE_EQ(done.ExpectedModules(EvalueScore(m, true)), done.Module(i).e);
             i++;
         }
     EXPECT_GE(done.ExpectedModules(-100), done.ExpectedModules(5));

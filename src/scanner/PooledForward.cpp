@@ -60,6 +60,22 @@ PooledForward::PooledForward(const ScanModel& model, Weighting weighting) : m_mo
 }
 
 const double* PooledForward::Block(const double* rows, int first, int count) {
+    m_rowExp.resize(m_model.layout.Stride() * static_cast<size_t>(count));
+    exactmath::ExpEach(rows, m_rowExp.data(), m_rowExp.size());
+    Chain(m_rowExp.data(), first, count);
+    m_values.resize(count);
+    exactmath::LogEach(m_blockMantissa.data(), m_values.data(), static_cast<size_t>(count));
+    for (int r = 0; r < count; r++) m_values[r] = m_values[r] + static_cast<double>(m_blockExponent[r]) * kLn2;
+    return m_values.data();
+}
+
+double PooledForward::LastOfExp(const double* rowExp, int count) {
+    Chain(rowExp, 0, count);
+    // The library's log: the same double as LogEach's.
+    return std::log(m_blockMantissa[count - 1]) + static_cast<double>(m_blockExponent[count - 1]) * kLn2;
+}
+
+void PooledForward::Chain(const double* rowExp, int first, int count) {
     const ScanModel& model = m_model;
     const int K = model.motifCount;
     const size_t stride = model.layout.Stride();
@@ -67,12 +83,10 @@ const double* PooledForward::Block(const double* rows, int first, int count) {
     const bool both = model.bothStrands != 0;
     const int* width = model.width.data();
     const double* weight = m_weight.data();
-    m_rowExp.resize(stride * static_cast<size_t>(count));
-    exactmath::ExpEach(rows, m_rowExp.data(), m_rowExp.size());
     m_blockMantissa.resize(count);
     m_blockExponent.resize(count);
     for (int r = 0; r < count; r++) {
-        const double* p = &m_rowExp[stride * static_cast<size_t>(r)];
+        const double* p = &rowExp[stride * static_cast<size_t>(r)];
         const int i = first + r, j = i + 1;
         // Entry i relative to 2^reference, the previous entry's power.
         const std::int64_t reference = i == 0 ? 0 : m_exponent[(i - 1) & m_mask];
@@ -97,8 +111,4 @@ const double* PooledForward::Block(const double* rows, int first, int count) {
         m_blockMantissa[r] = m_mantissa[i & m_mask];
         m_blockExponent[r] = m_exponent[i & m_mask];
     }
-    m_values.resize(count);
-    exactmath::LogEach(m_blockMantissa.data(), m_values.data(), static_cast<size_t>(count));
-    for (int r = 0; r < count; r++) m_values[r] = m_values[r] + static_cast<double>(m_blockExponent[r]) * kLn2;
-    return m_values.data();
 }

@@ -33,8 +33,17 @@ public:
     // until the next call. Blocks come in order; first = 0 starts a new
     // stretch.
     const double* Block(const double* rows, int first, int count);
+    // The last forward value (log) of a new stretch of count rows, from the
+    // exp of its score rows (as ExpEach makes them): the same double as
+    // Block's last. For one window scored under several background
+    // columns, the exp of its motif columns taken once.
+    double LastOfExp(const double* rowExp, int count);
 
 private:
+    // The chain over entries first .. first + count - 1 into the block's
+    // mantissas and exponents.
+    void Chain(const double* rowExp, int first, int count);
+
     const ScanModel& m_model;
     const Weighting m_weighting;
     int m_mask;                      // the ring's entry u lives at u & m_mask

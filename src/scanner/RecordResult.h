@@ -25,10 +25,12 @@ struct ModuleResult {
     double score = 0;               // log-likelihood ratio against the background
     std::vector<SiteResult> sites;  // in increasing order of position
     // Filled by the E-values' repeat check when it runs, else 0: the share
-    // of the window in low-complexity sequence, and how much of the score
-    // comes from motif words that touch it.
+    // of the window in low-complexity sequence, how much of the score
+    // comes from motif words that touch it, and how much from the
+    // composition of the window's surroundings.
     double lowComplexity = 0;
     double repeatLoss = 0;
+    double compositionLoss = 0;
 };
 
 struct RecordResult {

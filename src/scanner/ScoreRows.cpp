@@ -115,7 +115,13 @@ void ScoreRows(const ScanModel& model, const RecordView& record, int first, int 
         for (int r = 0; r < count; r++)
             if (nearestN[r] > first + r - W) out[r * stride + fc] = out[r * stride + rc] = NO_SCORE;
     }
-    for (int r = 0; r < count; r++) out[r * stride + layout.Background()] = BackgroundScore(record, first + r);
+    BackgroundColumn(model, record, first, count, out);
+}
+
+void BackgroundColumn(const ScanModel& model, const RecordView& record, int first, int count, double* out) {
+    const size_t stride = model.layout.Stride();
+    const int bgc = model.layout.Background();
+    for (int r = 0; r < count; r++) out[r * stride + bgc] = BackgroundScore(record, first + r);
 }
 
 void StrandTerms(const ScanModel& model, const RecordView& record, const double* rows, int first, int count,

@@ -16,6 +16,9 @@ const double SKIP_TERM = 1e300;
 // The score rows of rows first .. first + count - 1 of the record, into
 // out (count rows of model.layout).
 void ScoreRows(const ScanModel& model, const RecordView& record, int first, int count, double* out);
+// Only their background column, from the record view's background model
+// (the rest of out is left as it is).
+void BackgroundColumn(const ScanModel& model, const RecordView& record, int first, int count, double* out);
 
 // The strand sums of rows first .. first + count - 1 (their score rows in
 // rows), K a row: LogSum(forward, reverse) + log w[k] + log 0.5, or

@@ -121,14 +121,15 @@ double ModuleSignificance::NullBases() const {
 
 std::string ModuleSignificance::NullKey(const ScanModel& simulated, const std::vector<SampleChunk>& chunks,
                                         double bases) const {
-    std::string key = "null 4\n";
+    std::string key = "null 5\n";
     char buf[512];
     snprintf(buf, sizeof buf,
-             "K %d L %d x %a strands %d seed %llu bases %a repeats %d shape %d %a %a chunk %d low %d %d %d %d %d\n",
+             "K %d L %d x %a strands %d seed %llu bases %a repeats %d shape %d %a %a chunk %d low %d %d %d %d %d "
+             "context %d\n",
              simulated.K(), simulated.moduleLen, simulated.moduleRate, simulated.bothStrands,
              static_cast<unsigned long long>(m_settings.seed), bases, m_settings.discountRepeats ? 1 : 0,
              kShapeWindows, TailShape::kOffset, TailShape::kFloor, InputSample::kChunkBases, kDustWindow, kDustLevel,
-             kMaxPeriod, kRepeatScore, kRepeatMargin);
+             kMaxPeriod, kRepeatScore, kRepeatMargin, kCompositionContext);
     key += buf;
     for (int k = 0; k < simulated.K(); k++) {
         key += "matrix";

@@ -2,12 +2,14 @@
 #include "significance/RepeatCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <future>
 #include <system_error>
 #include <vector>
 
+#include "fastmath/ExactMath.h"
 #include "scanner/ModuleRecursion.h"
 #include "scanner/PooledForward.h"
 #include "scanner/ScoreRows.h"
@@ -17,26 +19,14 @@ namespace {
 
 // The module model's log-likelihood of the window's rows (count rows of
 // the model's layout) less their background scores, the window read on
-// its own (in linear space for the null's decoy scans, as their forward
-// pass).
+// its own. The forward pass runs in linear space, as the null's decoy
+// scans do: these scores are only weighed, never printed.
 double WindowScore(const ScanModel& model, const std::vector<double>& rows, int count) {
     const size_t stride = model.layout.Stride();
     const int bgc = model.layout.Background();
-    const double logBg = model.logWeight[model.K()];
-    if (model.pooledSums) {
-        double background = 0;
-        for (int t = 0; t < count; t++) background += rows[t * stride + bgc];
-        return PooledForward(model).Block(rows.data(), 0, count)[count - 1] - background;
-    }
-    std::vector<double> A(count);
-    double background = rows[bgc];
-    A[0] = rows[bgc] + logBg;
-    for (int t = 1; t < count; t++) {
-        const double* row = &rows[t * stride];
-        background += row[bgc];
-        A[t] = FoldMotifTerms(model, row, t, (A[t - 1] + row[bgc]) + logBg, A.data(), -1);
-    }
-    return A[count - 1] - background;
+    double background = 0;
+    for (int t = 0; t < count; t++) background += rows[t * stride + bgc];
+    return PooledForward(model).Block(rows.data(), 0, count)[count - 1] - background;
 }
 
 }  // namespace
@@ -47,7 +37,9 @@ namespace {
 void CheckModules(const ScanModel& model, const RecordView& record, ModuleResult* first, ModuleResult* last) {
     const int n = record.length;
     const size_t stride = model.layout.Stride();
-    std::vector<double> rows;
+    const int bgc = model.layout.Background();
+    std::vector<double> rows, rowExp;
+    PooledForward forward(model);
     for (ModuleResult* module = first; module != last; module++) {
         const int start = module->start, len = module->length;
         const int from = std::max(0, start - kRepeatMargin), to = std::min(n, start + len + kRepeatMargin);
@@ -56,10 +48,31 @@ void CheckModules(const ScanModel& model, const RecordView& record, ModuleResult
         for (int i = start; i < start + len; i++) low += mask[i - from];
         module->lowComplexity = len > 0 ? static_cast<double>(low) / len : 0;
         module->repeatLoss = 0;
-        if (low == 0) continue;
         rows.assign(static_cast<size_t>(len) * stride, 0);
         ScoreRows(model, record, start, len, rows.data());
-        const double whole = WindowScore(model, rows, len);
+        // The window against the record's background, and against the
+        // background of its surroundings (the same rows but their
+        // background column).
+        const int near = std::max(0, start - kCompositionContext);
+        const int far = std::min(n, start + len + kCompositionContext);
+        const Background local = EstimateBackground(record.letters.m_pBuf + near, far - near);
+        const RecordView surroundings{record.letters, n, local};
+        // Both forward passes from one exp of the rows: only the background
+        // column differs.
+        rowExp.resize(rows.size());
+        exactmath::ExpEach(rows.data(), rowExp.data(), rows.size());
+        double recordSum = 0, localSum = 0;
+        for (int t = 0; t < len; t++) recordSum += rows[t * stride + bgc];
+        const double whole = forward.LastOfExp(rowExp.data(), len) - recordSum;
+        BackgroundColumn(model, surroundings, start, len, rows.data());
+        for (int t = 0; t < len; t++) {
+            const double b = rows[t * stride + bgc];
+            localSum += b;
+            rowExp[t * stride + bgc] = std::exp(b);
+        }
+        module->compositionLoss = std::max(0.0, whole - (forward.LastOfExp(rowExp.data(), len) - localSum));
+        if (low == 0) continue;
+        BackgroundColumn(model, record, start, len, rows.data());
         // Leave out every motif word that touches a low-complexity base.
         for (int t = 0; t < len; t++)
             for (int k = 0; k < model.K(); k++) {

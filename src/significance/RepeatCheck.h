@@ -1,17 +1,24 @@
 // RepeatCheck: how much of each module's window is low-complexity sequence
 // (LowComplexity: simple and tandem repeats, DUST), and how much of its
-// score comes from motif words that touch it. The loss is the window's
-// score (a forward pass over the window alone, with the scan's own folds)
-// less the same with every motif word that touches a low-complexity base
-// left out; the module's score less its loss is what the E-value weighs
-// when repeats are discounted. A window without low complexity loses
-// nothing. It runs on the scanning thread, right after a record's scan,
+// score comes from motif words that touch it or from the composition of
+// the window's surroundings. Both losses start from the window's score (a
+// forward pass over the window alone, with the scan's own folds). The
+// repeat loss is that score less the same with every motif word that
+// touches a low-complexity base left out (a window without low
+// complexity loses nothing). The composition loss is that score less the
+// window's score against a background model learned from the window and
+// kCompositionContext bases on either side instead of the whole record: a
+// G+C-rich patch in an A/T-rich record makes the words of G+C-rich
+// matrices look rarer than they are there. The module's score less the
+// larger loss is what the E-value weighs when repeats are discounted. It runs on the scanning thread, right after a record's scan,
 // while the record's letters are still there, for the run's modules and
 // the null's alike. A record with many modules (a long one) shares its
 // modules among up to `threads` threads, each module checked on one of
 // them as it would be alone.
 #ifndef FEROLITH_SIGNIFICANCE_REPEATCHECK_H
 #define FEROLITH_SIGNIFICANCE_REPEATCHECK_H
+
+#include <algorithm>
 
 #include "scanner/Background.h"
 #include "scanner/RecordResult.h"
@@ -20,14 +27,18 @@
 // Bases looked at on either side of a module's window, so that a repeat
 // that reaches into the window from outside is seen whole.
 constexpr int kRepeatMargin = 100;
+// Bases on either side of a module's window whose composition, with the
+// window's own, gives the window's local background model.
+constexpr int kCompositionContext = 1000;
 
-// Fills lowComplexity and repeatLoss of every module of the record.
+// Fills lowComplexity, repeatLoss and compositionLoss of every module of
+// the record.
 void CheckRepeats(const ScanModel& model, const RecordView& record, RecordResult& result, int threads = 1);
 
-// The score the E-value weighs: the module's score, less its repeat loss
-// when repeats are discounted.
+// The score the E-value weighs: the module's score, less the larger of its
+// repeat and composition losses when repeats are discounted.
 inline double EvalueScore(const ModuleResult& module, bool discountRepeats) {
-    return discountRepeats ? module.score - module.repeatLoss : module.score;
+    return discountRepeats ? module.score - std::max(module.repeatLoss, module.compositionLoss) : module.score;
 }
 
 #endif
