@@ -2,19 +2,21 @@
 // (LowComplexity: simple and tandem repeats, DUST), and how much of its
 // score comes from motif words that touch it or from the composition of
 // the window's surroundings. Both losses start from the window's score (a
-// forward pass over the window alone, with the scan's own folds). The
-// repeat loss is that score less the same with every motif word that
-// touches a low-complexity base left out (a window without low
-// complexity loses nothing). The composition loss is that score less the
-// window's score against a background model learned from the window and
+// forward pass over the window alone, in linear space as the null's scans
+// run it: these scores are weighed, never printed). The repeat loss is
+// that score less the same with every motif word that touches a
+// low-complexity base left out (a window without low complexity loses
+// nothing). The composition loss is that score less the window's score
+// against a background model learned from the window and
 // kCompositionContext bases on either side instead of the whole record: a
 // G+C-rich patch in an A/T-rich record makes the words of G+C-rich
 // matrices look rarer than they are there. The module's score less the
-// larger loss is what the E-value weighs when repeats are discounted. It runs on the scanning thread, right after a record's scan,
-// while the record's letters are still there, for the run's modules and
-// the null's alike. A record with many modules (a long one) shares its
-// modules among up to `threads` threads, each module checked on one of
-// them as it would be alone.
+// larger loss is what the E-value weighs when repeats are discounted.
+// It runs on the scanning thread, right after a record's scan, while the
+// record's letters are still there, for the run's modules and the null's
+// alike. A record with many modules (a long one) shares its modules among
+// up to `threads` threads, each module checked on one of them as it would
+// be alone.
 #ifndef FEROLITH_SIGNIFICANCE_REPEATCHECK_H
 #define FEROLITH_SIGNIFICANCE_REPEATCHECK_H
 
