@@ -62,8 +62,9 @@ const HelpLine kHelp[] = {
     {"--seed N", "the seed of the E-values' null: its sample of the input and its decoy matrices (default 1)"},
     {"--search-space BASES", "the bases E-values count over, at least those the run scans (default: the input's "
                              "bases that can hold a module, not N; for a shard, the whole input's)"},
-    {"--no-repeat-discount", "E-values weigh motif words in low-complexity sequence and tandem repeats like any "
-                             "other (by default they are discounted)"},
+    {"--no-repeat-discount", "E-values weigh motif words in low-complexity sequence and tandem repeats, and what "
+                             "a window owes to its surroundings' composition, like any other (by default both are "
+                             "discounted)"},
     {"--unique-windows", "report and count each genome window once when records (named by genome region) overlap"},
     {"--no-null-cache", "simulate the E-values' background anew instead of reusing the one kept in the user's "
                         "cache folder from an earlier run of the same scan"},
