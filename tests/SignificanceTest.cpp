@@ -328,6 +328,12 @@ TEST(RepeatCheck, WindowsInAPatchOfOtherCompositionLoseWhatTheyOweToIt) {
     // Measured: at least 7 in the patch (a median of 12), at most 0.3 outside.
     for (double loss : inPatch) EXPECT_GT(loss, 3);
     for (double loss : outside) EXPECT_LT(loss, 1);
+    // The patch as a record of its own is its own surroundings.
+    CString patch;
+    std::copy(dna.begin() + patchFrom, dna.begin() + patchTo, patch.Extend(patchTo - patchFrom));
+    const RecordResult alone = scanner.ScanRecord(1, ">patch", std::move(patch));
+    ASSERT_FALSE(alone.modules.empty());
+    for (const ModuleResult& m : alone.modules) EXPECT_EQ(m.compositionLoss, 0);
 }
 
 TEST(TailShape, FallsBetweenItsFloorAndOne) {

@@ -48,29 +48,35 @@ void CheckModules(const ScanModel& model, const RecordView& record, ModuleResult
         for (int i = start; i < start + len; i++) low += mask[i - from];
         module->lowComplexity = len > 0 ? static_cast<double>(low) / len : 0;
         module->repeatLoss = 0;
+        module->compositionLoss = 0;
+        // A record no longer than a window and its surroundings is its own
+        // surroundings: the window owes nothing to them.
+        const bool surrounded = n > len + 2 * kCompositionContext;
+        if (low == 0 && !surrounded) continue;
         rows.assign(static_cast<size_t>(len) * stride, 0);
         ScoreRows(model, record, start, len, rows.data());
-        // The window against the record's background, and against the
-        // background of its surroundings (the same rows but their
-        // background column).
-        const int near = std::max(0, start - kCompositionContext);
-        const int far = std::min(n, start + len + kCompositionContext);
-        const Background local = EstimateBackground(record.letters.m_pBuf + near, far - near);
-        const RecordView surroundings{record.letters, n, local};
-        // Both forward passes from one exp of the rows: only the background
-        // column differs.
         rowExp.resize(rows.size());
         exactmath::ExpEach(rows.data(), rowExp.data(), rows.size());
-        double recordSum = 0, localSum = 0;
+        double recordSum = 0;
         for (int t = 0; t < len; t++) recordSum += rows[t * stride + bgc];
         const double whole = forward.LastOfExp(rowExp.data(), len) - recordSum;
-        BackgroundColumn(model, surroundings, start, len, rows.data());
-        for (int t = 0; t < len; t++) {
-            const double b = rows[t * stride + bgc];
-            localSum += b;
-            rowExp[t * stride + bgc] = std::exp(b);
+        if (surrounded) {
+            // The window against the background of its surroundings: the
+            // same rows but their background column, so one exp of the rows
+            // serves both forward passes.
+            const int near = std::max(0, start - kCompositionContext);
+            const int far = std::min(n, start + len + kCompositionContext);
+            const Background local = EstimateBackground(record.letters.m_pBuf + near, far - near);
+            const RecordView surroundings{record.letters, n, local};
+            BackgroundColumn(model, surroundings, start, len, rows.data());
+            double localSum = 0;
+            for (int t = 0; t < len; t++) {
+                const double b = rows[t * stride + bgc];
+                localSum += b;
+                rowExp[t * stride + bgc] = std::exp(b);
+            }
+            module->compositionLoss = std::max(0.0, whole - (forward.LastOfExp(rowExp.data(), len) - localSum));
         }
-        module->compositionLoss = std::max(0.0, whole - (forward.LastOfExp(rowExp.data(), len) - localSum));
         if (low == 0) continue;
         BackgroundColumn(model, record, start, len, rows.data());
         // Leave out every motif word that touches a low-complexity base.

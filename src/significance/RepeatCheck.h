@@ -10,8 +10,10 @@
 // against a background model learned from the window and
 // kCompositionContext bases on either side instead of the whole record: a
 // G+C-rich patch in an A/T-rich record makes the words of G+C-rich
-// matrices look rarer than they are there. The module's score less the
-// larger loss is what the E-value weighs when repeats are discounted.
+// matrices look rarer than they are there; a record no longer than a
+// window and its surroundings is its own surroundings, and its windows
+// lose nothing to them. The module's score less the larger loss is what
+// the E-value weighs when repeats are discounted.
 // It runs on the scanning thread, right after a record's scan, while the
 // record's letters are still there, for the run's modules and the null's
 // alike. A record with many modules (a long one) shares its modules among
