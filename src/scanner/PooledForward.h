@@ -1,7 +1,8 @@
 // PooledForward: the module recursion's forward values (ModuleRecursion.h)
 // computed in linear space, for scans whose module scores are only
-// counted, never printed (the null's decoy scans, their site decoding and
-// repeat check, and the tail shape's module-model windows). Each entry is the sum of its terms' probabilities
+// counted or weighed, never printed (the null's decoy scans and their site
+// decoding, every module window's repeat and composition check, and the
+// tail shape's module-model windows). Each entry is the sum of its terms' probabilities
 // (the previous entry times the background's, every motif word ending
 // here times the entry before the word), kept as a number in [1, 2) and a
 // power of two so that no sum runs out of range. The exp of every score

@@ -1,4 +1,5 @@
-// The low-complexity share and the repeat loss of each module window.
+// The low-complexity share, the repeat loss and the composition loss of
+// each module window.
 #include "significance/RepeatCheck.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <vector>
 
 #include "fastmath/ExactMath.h"
-#include "scanner/ModuleRecursion.h"
 #include "scanner/PooledForward.h"
 #include "scanner/ScoreRows.h"
 #include "significance/LowComplexity.h"
@@ -28,10 +28,6 @@ double WindowScore(const ScanModel& model, const std::vector<double>& rows, int 
     for (int t = 0; t < count; t++) background += rows[t * stride + bgc];
     return PooledForward(model).Block(rows.data(), 0, count)[count - 1] - background;
 }
-
-}  // namespace
-
-namespace {
 
 // The modules first .. last - 1 of the record.
 void CheckModules(const ScanModel& model, const RecordView& record, ModuleResult* first, ModuleResult* last) {
