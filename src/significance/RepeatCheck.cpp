@@ -17,16 +17,16 @@
 
 namespace {
 
-// The module model's log-likelihood of the window's rows (count rows of
-// the model's layout) less their background scores, the window read on
-// its own. The forward pass runs in linear space, as the null's decoy
-// scans do: these scores are only weighed, never printed.
-double WindowScore(const ScanModel& model, const std::vector<double>& rows, int count) {
-    const size_t stride = model.layout.Stride();
-    const int bgc = model.layout.Background();
-    double background = 0;
-    for (int t = 0; t < count; t++) background += rows[t * stride + bgc];
-    return PooledForward(model).Block(rows.data(), 0, count)[count - 1] - background;
+// The module model's log-likelihood of a window's rows (count rows of the
+// model's layout) less their background scores (backgroundSum), the
+// window read on its own; rowExp is left holding the exp of the rows. The
+// forward pass runs in linear space, as the null's decoy scans do: these
+// scores are only weighed, never printed.
+double WindowScore(PooledForward& forward, const std::vector<double>& rows, int count, double backgroundSum,
+                   std::vector<double>& rowExp) {
+    rowExp.resize(rows.size());
+    exactmath::ExpEach(rows.data(), rowExp.data(), rows.size());
+    return forward.LastOfExp(rowExp.data(), count) - backgroundSum;
 }
 
 // The modules first .. last - 1 of the record.
@@ -51,30 +51,28 @@ void CheckModules(const ScanModel& model, const RecordView& record, ModuleResult
         if (low == 0 && !surrounded) continue;
         rows.assign(static_cast<size_t>(len) * stride, 0);
         ScoreRows(model, record, start, len, rows.data());
-        rowExp.resize(rows.size());
-        exactmath::ExpEach(rows.data(), rowExp.data(), rows.size());
         double recordSum = 0;
         for (int t = 0; t < len; t++) recordSum += rows[t * stride + bgc];
-        const double whole = forward.LastOfExp(rowExp.data(), len) - recordSum;
+        const double whole = WindowScore(forward, rows, len, recordSum, rowExp);
         if (surrounded) {
             // The window against the background of its surroundings: the
-            // same rows but their background column, so one exp of the rows
-            // serves both forward passes.
+            // same rows but their background column, whose logs go into
+            // the exp of the rows in place, so that one exp of the motif
+            // columns serves both forward passes.
             const int near = std::max(0, start - kCompositionContext);
             const int far = std::min(n, start + len + kCompositionContext);
             const Background local = EstimateBackground(record.letters.m_pBuf + near, far - near);
             const RecordView surroundings{record.letters, n, local};
-            BackgroundColumn(model, surroundings, start, len, rows.data());
+            BackgroundColumn(model, surroundings, start, len, rowExp.data());
             double localSum = 0;
             for (int t = 0; t < len; t++) {
-                const double b = rows[t * stride + bgc];
+                double& b = rowExp[t * stride + bgc];
                 localSum += b;
-                rowExp[t * stride + bgc] = std::exp(b);
+                b = std::exp(b);
             }
             module->compositionLoss = std::max(0.0, whole - (forward.LastOfExp(rowExp.data(), len) - localSum));
         }
         if (low == 0) continue;
-        BackgroundColumn(model, record, start, len, rows.data());
         // Leave out every motif word that touches a low-complexity base.
         for (int t = 0; t < len; t++)
             for (int k = 0; k < model.K(); k++) {
@@ -85,7 +83,7 @@ void CheckModules(const ScanModel& model, const RecordView& record, ModuleResult
                 rows[t * stride + RowLayout::Forward(k)] = -2000;
                 rows[t * stride + RowLayout::Reverse(k)] = -2000;
             }
-        module->repeatLoss = std::max(0.0, whole - WindowScore(model, rows, len));
+        module->repeatLoss = std::max(0.0, whole - WindowScore(forward, rows, len, recordSum, rowExp));
     }
 }
 
