@@ -8,13 +8,23 @@
 #include "fastmath/ExactMath.h"
 #include "significance/LowComplexity.h"
 
+std::vector<int16_t> TandemCodes(const std::vector<int>& codes, int padding) {
+    std::vector<int16_t> code(codes.size() + static_cast<size_t>(padding), -2);
+    for (size_t i = 0; i < codes.size(); i++) code[i] = static_cast<int16_t>(codes[i]);
+    return code;
+}
+
+std::vector<char> PeriodsReaching(const int16_t* highest) {
+    std::vector<char> reaches(kMaxPeriod + 1, 0);
+    for (int q = 0; q < kMaxPeriod; q++) reaches[static_cast<size_t>(q) + 1] = highest[q] >= kRepeatScore;
+    return reaches;
+}
+
 std::vector<char> PeriodsReachingTheScorePlain(const std::vector<int>& codes) {
     constexpr int kCap = 1000;
     static_assert(kCap >= kRepeatScore, "a capped score must have reached the mark");
     const int n = static_cast<int>(codes.size());
-    // The letters as small codes, then kMaxPeriod that match nothing.
-    std::vector<int16_t> code(static_cast<size_t>(n) + kMaxPeriod, -2);
-    for (int i = 0; i < n; i++) code[static_cast<size_t>(i)] = static_cast<int16_t>(codes[static_cast<size_t>(i)]);
+    const std::vector<int16_t> code = TandemCodes(codes, kMaxPeriod);
     int16_t running[kMaxPeriod] = {}, highest[kMaxPeriod] = {};
     for (int i = 0; i < n; i++) {
         // A letter other than A, C, G, T matches nothing: -3 is no code.
@@ -26,9 +36,7 @@ std::vector<char> PeriodsReachingTheScorePlain(const std::vector<int>& codes) {
             highest[q] = std::max(highest[q], running[q]);
         }
     }
-    std::vector<char> reaches(kMaxPeriod + 1, 0);
-    for (int q = 0; q < kMaxPeriod; q++) reaches[static_cast<size_t>(q) + 1] = highest[q] >= kRepeatScore;
-    return reaches;
+    return PeriodsReaching(highest);
 }
 
 std::vector<char> PeriodsReachingTheScore(const std::vector<int>& codes) {

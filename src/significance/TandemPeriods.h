@@ -10,6 +10,7 @@
 #ifndef FEROLITH_SIGNIFICANCE_TANDEMPERIODS_H
 #define FEROLITH_SIGNIFICANCE_TANDEMPERIODS_H
 
+#include <cstdint>
 #include <vector>
 
 // codes: the stretch's letters as 0..3 for A, C, G, T and -1 for any other
@@ -21,5 +22,11 @@ std::vector<char> PeriodsReachingTheScore(const std::vector<int>& codes);
 // where exactmath::Vectorised() holds.
 std::vector<char> PeriodsReachingTheScorePlain(const std::vector<int>& codes);
 std::vector<char> PeriodsReachingTheScoreAvx2(const std::vector<int>& codes);
+
+// What the two forms share: the stretch's letters as 16-bit codes followed
+// by padding codes that match nothing (-2), and the flags from each
+// period's highest score (highest[q] for period q + 1).
+std::vector<int16_t> TandemCodes(const std::vector<int>& codes, int padding);
+std::vector<char> PeriodsReaching(const int16_t* highest);
 
 #endif

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "significance/LowComplexity.h"
+#include "significance/TandemPeriods.h"
 
 #include "fastmath/BeginAvx2Code.h"
-#include "significance/TandemPeriods.h"
 
 std::vector<char> PeriodsReachingTheScoreAvx2(const std::vector<int>& codes) {
     constexpr int kLanes = 64;
@@ -16,10 +16,9 @@ std::vector<char> PeriodsReachingTheScoreAvx2(const std::vector<int>& codes) {
     static_assert(kLanes >= kMaxPeriod, "every period has its lane");
     static_assert(kCap >= kRepeatScore, "a capped score must have reached the mark");
     const int n = static_cast<int>(codes.size());
-    // The letters as small codes, then a lane's worth that match nothing
-    // (-2; a letter other than A, C, G, T is -1 and looks for -3).
-    std::vector<int16_t> code(static_cast<size_t>(n) + kLanes, -2);
-    for (int i = 0; i < n; i++) code[static_cast<size_t>(i)] = static_cast<int16_t>(codes[static_cast<size_t>(i)]);
+    // A lane's worth of padding (a letter other than A, C, G, T is -1 and
+    // looks for -3).
+    const std::vector<int16_t> code = TandemCodes(codes, kLanes);
     const __m256i zero = _mm256_setzero_si256(), cap = _mm256_set1_epi16(kCap);
     const __m256i four = _mm256_set1_epi16(4), minusThree = _mm256_set1_epi16(-3);
     __m256i running[4], highest[4];
@@ -38,9 +37,7 @@ std::vector<char> PeriodsReachingTheScoreAvx2(const std::vector<int>& codes) {
     }
     alignas(32) int16_t best[kLanes];
     for (int v = 0; v < 4; v++) _mm256_store_si256(reinterpret_cast<__m256i*>(best + 16 * v), highest[v]);
-    std::vector<char> reaches(kMaxPeriod + 1, 0);
-    for (int q = 0; q < kMaxPeriod; q++) reaches[static_cast<size_t>(q) + 1] = best[q] >= kRepeatScore;
-    return reaches;
+    return PeriodsReaching(best);
 }
 
 #include "fastmath/EndAvx2Code.h"
