@@ -2,11 +2,9 @@
 #include "significance/NullSimulation.h"
 
 #include <algorithm>
-#include <exception>
-#include <mutex>
-#include <thread>
 #include <utility>
 
+#include "base/SharedIndices.h"
 #include "motifs/MotifMatrix.h"
 #include "scanner/RecordScanner.h"
 #include "scanner/ScanWatch.h"
@@ -49,43 +47,28 @@ std::vector<double> SimulateNull(const ScanModel& model, const std::vector<Sampl
                                  const NullSettings& settings) {
     const int pieces = NullPieces(chunks, settings);
     std::vector<std::vector<double>> scores(pieces);
-    std::atomic<int> next(0);
-    std::exception_ptr error;
-    std::mutex errorLock;
-    auto work = [&]() {
-        try {
-            for (;;) {
-                if (settings.stop && settings.stop->load()) throw ScanStopped();
-                const int i = next.fetch_add(1);
-                if (i >= pieces) return;
-                const ScanModel decoy = DecoyModel(model, PieceSeed(settings.seed, i));
-                RecordScanner scanner(decoy);
-                scanner.SetSitesWanted(false);  // only the modules' scores count
-                if (settings.discountRepeats)
-                    scanner.SetAfterScan([&decoy](const RecordView& record, RecordResult& result) {
-                        CheckRepeats(decoy, record, result);
-                    });
-                const SampleChunk& chunk = chunks[static_cast<size_t>(i) % chunks.size()];
-                CString letters;
-                std::copy(chunk.letters.begin(), chunk.letters.end(),
-                          letters.Extend(static_cast<int>(chunk.letters.size())));
-                RecordResult r = scanner.ScanRecord(0, "null", std::move(letters));
-                for (const ModuleResult& m : r.modules) scores[i].push_back(EvalueScore(m, settings.discountRepeats));
-                for (std::atomic<long long>* count : {settings.simulated, settings.alsoSimulated})
-                    if (count) count->fetch_add(static_cast<long long>(chunk.bases), std::memory_order_relaxed);
-            }
-        } catch (...) {
-            std::lock_guard<std::mutex> lock(errorLock);
-            if (!error) error = std::current_exception();
-            next.store(pieces);
-        }
-    };
-    const int threads = std::min(std::max(1, settings.threads), std::max(1, pieces));
-    std::vector<std::thread> pool;
-    for (int t = 1; t < threads; t++) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
-    if (error) std::rethrow_exception(error);
+    // Each piece scanned with a scanner of its own decoys, by whichever
+    // thread takes it.
+    ForEachIndex(
+        pieces, settings.threads, [] { return 0; },
+        [&](int, int i) {
+            if (settings.stop && settings.stop->load()) throw ScanStopped();
+            const ScanModel decoy = DecoyModel(model, PieceSeed(settings.seed, i));
+            RecordScanner scanner(decoy);
+            scanner.SetSitesWanted(false);  // only the modules' scores count
+            if (settings.discountRepeats)
+                scanner.SetAfterScan([&decoy](const RecordView& record, RecordResult& result) {
+                    CheckRepeats(decoy, record, result);
+                });
+            const SampleChunk& chunk = chunks[static_cast<size_t>(i) % chunks.size()];
+            CString letters;
+            std::copy(chunk.letters.begin(), chunk.letters.end(),
+                      letters.Extend(static_cast<int>(chunk.letters.size())));
+            RecordResult r = scanner.ScanRecord(0, "null", std::move(letters));
+            for (const ModuleResult& m : r.modules) scores[i].push_back(EvalueScore(m, settings.discountRepeats));
+            for (std::atomic<long long>* count : {settings.simulated, settings.alsoSimulated})
+                if (count) count->fetch_add(static_cast<long long>(chunk.bases), std::memory_order_relaxed);
+        });
     std::vector<double> all;
     for (const std::vector<double>& s : scores) all.insert(all.end(), s.begin(), s.end());
     return all;

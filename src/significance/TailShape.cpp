@@ -2,11 +2,10 @@
 #include "significance/TailShape.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <thread>
 
 #include "base/Nucleotide.h"
+#include "base/SharedIndices.h"
 #include "scanner/PooledForward.h"
 #include "scanner/ScoreRows.h"
 #include "significance/NullRandom.h"
@@ -152,17 +151,12 @@ TailShape MeasureTailShape(const ScanModel& model, const std::vector<FirstOrderC
     std::vector<Background> logs;
     for (const FirstOrderChain& chain : chains) logs.push_back(ChainBackground(chain));
     std::vector<double> scores(static_cast<size_t>(windows));
-    std::atomic<int> next(0);
-    auto work = [&]() {
-        ScoreBuffers buffers(model);
-        for (int i; (i = next.fetch_add(1)) < windows;)
+    ForEachIndex(
+        windows, threads, [&model] { return ScoreBuffers(model); },
+        [&](ScoreBuffers& buffers, int i) {
             scores[static_cast<size_t>(i)] =
                 WindowScore(model, logs[static_cast<size_t>(i) % logs.size()], drawn[static_cast<size_t>(i)], buffers);
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::min(threads, windows); t++) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
+        });
     double sum = 0, squares = 0;
     for (double s : scores) {
         sum += s;
