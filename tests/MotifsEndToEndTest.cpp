@@ -44,7 +44,7 @@ TEST_F(Motifs, EveFactorsFromTheJasparCollectionGiveTheGoldenFiles) {
     // Record bases 785-984 of chr2R:5864824-5866823, counted from 1, with
     // its E- and q-value over the run's 2,000 bases.
     EXPECT_EQ(Read("modules.bed"),
-              "chr2R\t5865607\t5865807\tmodule_1\t576\t.\t5.764056\t-1(796)+2(887)-1(917)-2(972)\t0.0213\t0.0213\n");
+              "chr2R\t5865607\t5865807\tmodule_1\t576\t.\t5.764056\t-1(796)+2(887)-1(917)-2(972)\t0.0216\t0.0216\n");
     EXPECT_EQ(Read("sites.bed"),
               "chr2R\t5865619\t5865625\tbcd\t883\t-\t0.882930\tmodule_1\n"
               "chr2R\t5865710\t5865720\thb\t806\t+\t0.805887\tmodule_1\n"

@@ -15,10 +15,12 @@
 #include "motifs/MotifCollection.h"
 #include "scanner/ScanWatch.h"
 #include "scanner/RecordScanner.h"
+#include "significance/DrawnWindows.h"
 #include "significance/InputSample.h"
 #include "significance/LowComplexity.h"
 #include "significance/ModuleSignificance.h"
 #include "significance/NullSimulation.h"
+#include "significance/NullRandom.h"
 #include "significance/NullTail.h"
 #include "significance/RepeatCheck.h"
 #include "significance/SearchSpace.h"
@@ -351,6 +353,74 @@ TEST(TailShape, FallsBetweenItsFloorAndOne) {
         EXPECT_NEAR(shape.FallBetween(a, b), sum, 1e-6) << a << " " << b;
     }
     EXPECT_EQ(TailShape().FallBetween(1, 4), 3) << "without a shape, exp(-s)";
+}
+
+FirstOrderChain Chain(double gc) {
+    double bg[20];
+    const double shares[4] = {(1 - gc) / 2, gc / 2, gc / 2, (1 - gc) / 2};
+    for (int b = 0; b < 4; b++) bg[b] = shares[b];
+    for (int c = 0; c < 16; c++) bg[4 + c] = shares[c % 4];
+    return FirstOrderChain::FromBackground(bg);
+}
+
+TEST(DrawnWindows, ThePlantedWordsExactMomentsAreThoseOfTheDraws) {
+    // Long windows, and windows so short that many draws overrun their end
+    // and are drawn again (the moments count only the draws kept).
+    struct Case {
+        int L, strands;
+    } cases[] = {{200, 1}, {24, 0}};
+    for (const Case& c : cases) {
+        const ScanModel model(ReadInputPWM(kEvePwm), c.L, 0.01, c.strands);
+        const PlantedMoments known = MeasurePlantedMoments(model);
+        ASSERT_TRUE(known.known);
+        NullRandom random(c.L);
+        const int n = 40000;
+        double w = 0, i = 0, ww = 0, wi = 0, ii = 0;
+        for (int d = 0; d < n; d++) {
+            const DrawnWindow drawn = DrawWindow(model, Chain(0.4), random);
+            ASSERT_EQ(drawn.letters.size(), static_cast<size_t>(c.L));
+            w += drawn.words;
+            i += drawn.info;
+            ww += drawn.words * drawn.words;
+            wi += drawn.words * drawn.info;
+            ii += drawn.info * drawn.info;
+        }
+        w /= n, i /= n, ww = ww / n - w * w, wi = wi / n - w * i, ii = ii / n - i * i;
+        // Means to within 4 standard errors, covariances to within 5 %.
+        EXPECT_NEAR(w, known.words, 4 * std::sqrt(known.wordsWords / n)) << c.L;
+        EXPECT_NEAR(i, known.info, 4 * std::sqrt(known.infoInfo / n)) << c.L;
+        EXPECT_NEAR(ww, known.wordsWords, 0.05 * known.wordsWords) << c.L;
+        EXPECT_NEAR(wi, known.wordsInfo, 0.05 * known.wordsInfo) << c.L;
+        EXPECT_NEAR(ii, known.infoInfo, 0.05 * known.infoInfo) << c.L;
+    }
+}
+
+TEST(TailShape, AFewWindowsGiveTheMeanAndVarianceOfMany) {
+    // The planted words take the luck of the draw out of the windows'
+    // scores: over eight seeds, 128 windows give means that spread by a
+    // standard deviation of about 0.09 and variances by 0.75 (measured
+    // plainly: 0.5 and 1.9), around what 8192 windows give.
+    const ScanModel model(ReadInputPWM(kEvePwm), 200, 0.01, 1);
+    const std::vector<FirstOrderChain> chains = {Chain(0.35), Chain(0.45)};
+    const TailShape many = MeasureTailShape(model, chains, 99, 8192, 2);
+    std::vector<double> means, variances;
+    for (uint64_t seed = 1; seed <= 8; seed++) {
+        const TailShape few = MeasureTailShape(model, chains, seed, 128);
+        means.push_back(few.mean);
+        variances.push_back(few.variance);
+    }
+    auto spread = [](const std::vector<double>& x, double* average) {
+        double sum = 0, squares = 0;
+        for (double v : x) sum += v;
+        *average = sum / static_cast<double>(x.size());
+        for (double v : x) squares += (v - *average) * (v - *average);
+        return std::sqrt(squares / static_cast<double>(x.size() - 1));
+    };
+    double mean = 0, variance = 0;
+    EXPECT_LT(spread(means, &mean), 0.2);
+    EXPECT_LT(spread(variances, &variance), 1.2);
+    EXPECT_NEAR(mean, many.mean, 0.25);
+    EXPECT_NEAR(variance, many.variance, 0.05 * many.variance);
 }
 
 TEST(NullTail, CountsItsBulkAndFallsAsTheShapeBeyond) {

@@ -4,11 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/Nucleotide.h"
 #include "base/SharedIndices.h"
 #include "scanner/PooledForward.h"
 #include "scanner/ScoreRows.h"
-#include "significance/NullRandom.h"
+#include "significance/DrawnWindows.h"
 
 namespace {
 
@@ -19,51 +18,48 @@ struct Line {
 
 Line FallLine(const TailShape& shape) { return {1 - shape.offset - shape.mean / shape.variance, shape.variance}; }
 
-int Pick(NullRandom& random, const double* chances) {
-    double u = random.Uniform(), sum = chances[0];
-    int b = 0;
-    while (b < 3 && u >= sum) sum += chances[++b];
-    return b;
-}
-
-// One window of the module model: background letters after the previous
-// letter, motif words on either strand at the module weights, until the
-// window is full; a word that would run past its end starts the window
-// over (so that the window ends where a segment ends).
-std::vector<int> DrawWindow(const ScanModel& model, const FirstOrderChain& chain, NullRandom& random) {
-    const int L = model.moduleLen, K = model.K();
-    const double motifWeight = model.weight[0], backgroundWeight = model.weight[K];
-    std::vector<int> window;
-    for (int attempt = 0; attempt < 1000; attempt++) {
-        window.clear();
-        int previous = Pick(random, chain.shares);
-        bool fits = true;
-        while (fits && static_cast<int>(window.size()) < L) {
-            double u = random.Uniform();
-            if (u < backgroundWeight) {
-                previous = Pick(random, chain.transitions + 4 * previous);
-                window.push_back(previous);
-                continue;
-            }
-            int k = std::min(K - 1, static_cast<int>((u - backgroundWeight) / motifWeight));
-            const int W = model.width[k];
-            bool reverse = model.bothStrands && random.Uniform() < 0.5;
-            if (static_cast<int>(window.size()) + W > L) {
-                fits = false;
-                break;
-            }
-            std::vector<int> word(W);
-            for (int j = 0; j < W; j++) word[j] = Pick(random, &model.matrix[k][4 * j]);
-            for (int j = 0; j < W; j++) window.push_back(reverse ? 3 - word[W - 1 - j] : word[j]);
-            previous = window.back();
-        }
-        if (fits) return window;
+// The mean and variance of the window scores s, the luck of the draw taken
+// out: s is regressed on the windows' planted words and information
+// x = (n, c), whose exact means and covariances are known, and
+//   mean = mean(s) - b . (mean(x) - E[x]),
+//   variance = b' Cov[x] b + the residuals' variance,
+// b the regression's coefficients (a control variate). x explains 70 to
+// 85 % of the scores' variance in practice, so the mean is as good as from
+// three to six times the windows measured plainly (the variance gains
+// less: what x does not explain has heavier tails). Without known
+// moments, or with x that does not vary, the plain mean and variance.
+void ShapeFromScores(const std::vector<double>& s, const std::vector<DrawnWindow>& drawn, const PlantedMoments& known,
+                     TailShape& shape) {
+    const size_t n = s.size();
+    double ms = 0, mw = 0, mi = 0;
+    for (size_t i = 0; i < n; i++) {
+        ms += s[i];
+        mw += drawn[i].words;
+        mi += drawn[i].info;
     }
-    // A model whose words hardly ever fit: a window of background letters.
-    window.assign(L, 0);
-    int previous = Pick(random, chain.shares);
-    for (int& b : window) b = previous = Pick(random, chain.transitions + 4 * previous);
-    return window;
+    ms /= static_cast<double>(n);
+    mw /= static_cast<double>(n);
+    mi /= static_cast<double>(n);
+    double ss = 0, ww = 0, wi = 0, ii = 0, sw = 0, si = 0;
+    for (size_t i = 0; i < n; i++) {
+        const double ds = s[i] - ms, dw = drawn[i].words - mw, di = drawn[i].info - mi;
+        ss += ds * ds;
+        ww += dw * dw;
+        wi += dw * di;
+        ii += di * di;
+        sw += ds * dw;
+        si += ds * di;
+    }
+    const double dof = static_cast<double>(n) - 1;
+    shape.mean = ms;
+    shape.variance = std::max(0.0, ss / dof);
+    const double det = ww * ii - wi * wi;
+    if (!known.known || n < 8 || !(det > 1e-9 * ww * ii)) return;
+    const double bw = (ii * sw - wi * si) / det, bi = (ww * si - wi * sw) / det;
+    const double residuals = ss - (bw * sw + bi * si);
+    const double explained = bw * bw * known.wordsWords + 2 * bw * bi * known.wordsInfo + bi * bi * known.infoInfo;
+    shape.mean = ms - bw * (mw - known.words) - bi * (mi - known.info);
+    shape.variance = std::max(0.0, explained + std::max(0.0, residuals) / (static_cast<double>(n) - 3));
 }
 
 // A chain's logs as a background model of the scanner's (shares, then
@@ -125,18 +121,6 @@ double TailShape::FallBetween(double a, double b) const {
     return total;
 }
 
-FirstOrderChain FirstOrderChain::FromBackground(const double* bg) {
-    FirstOrderChain chain;
-    auto normalised = [](const double* from, double* to) {
-        double sum = 0;
-        for (int b = 0; b < 4; b++) sum += std::isfinite(from[b]) && from[b] > 0 ? from[b] : 0;
-        for (int b = 0; b < 4; b++) to[b] = sum > 0 && std::isfinite(from[b]) && from[b] > 0 ? from[b] / sum : 0.25;
-    };
-    normalised(bg, chain.shares);
-    for (int a = 0; a < 4; a++) normalised(bg + 4 + 4 * a, chain.transitions + 4 * a);
-    return chain;
-}
-
 TailShape MeasureTailShape(const ScanModel& model, const std::vector<FirstOrderChain>& chains, uint64_t seed,
                            int windows, int threads) {
     TailShape shape;
@@ -145,7 +129,7 @@ TailShape MeasureTailShape(const ScanModel& model, const std::vector<FirstOrderC
     // side, and their scores summed in window order: the same doubles for
     // any number of threads.
     NullRandom random(SplitMix64(seed ^ 0x7461696c73686170ULL));
-    std::vector<std::vector<int>> drawn(static_cast<size_t>(windows));
+    std::vector<DrawnWindow> drawn(static_cast<size_t>(windows));
     for (int i = 0; i < windows; i++)
         drawn[static_cast<size_t>(i)] = DrawWindow(model, chains[static_cast<size_t>(i) % chains.size()], random);
     std::vector<Background> logs;
@@ -155,14 +139,9 @@ TailShape MeasureTailShape(const ScanModel& model, const std::vector<FirstOrderC
         windows, threads, [&model] { return ScoreBuffers(model); },
         [&](ScoreBuffers& buffers, int i) {
             scores[static_cast<size_t>(i)] =
-                WindowScore(model, logs[static_cast<size_t>(i) % logs.size()], drawn[static_cast<size_t>(i)], buffers);
+                WindowScore(model, logs[static_cast<size_t>(i) % logs.size()], drawn[static_cast<size_t>(i)].letters,
+                            buffers);
         });
-    double sum = 0, squares = 0;
-    for (double s : scores) {
-        sum += s;
-        squares += s * s;
-    }
-    shape.mean = sum / windows;
-    shape.variance = std::max(0.0, (squares - sum * sum / windows) / (windows - 1));
+    ShapeFromScores(scores, drawn, MeasurePlantedMoments(model), shape);
     return shape;
 }

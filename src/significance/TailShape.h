@@ -13,9 +13,12 @@
 // fall (kOffset, chosen from long simulations and real DNA over K, L and
 // x). The fall is kept between kFloor and 1, never faster than exp(-s),
 // so that the tail stays conservative beyond what was seen. m and v are
-// measured on windows drawn from the module model: motif words from the
-// matrices at the module weights, background letters from first-order
-// chains of the input (the models the scanner learns from stretches of it).
+// measured on windows drawn from the module model (DrawnWindows): motif
+// words from the matrices at the module weights, background letters from
+// first-order chains of the input (the models the scanner learns from
+// stretches of it), with what each window owes to the luck of its draw
+// (more or stronger planted words than usual) taken out by the exactly
+// known moments of its planted words.
 #ifndef FEROLITH_SIGNIFICANCE_TAILSHAPE_H
 #define FEROLITH_SIGNIFICANCE_TAILSHAPE_H
 
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "scanner/ScanModel.h"
+#include "significance/DrawnWindows.h"
 
 struct TailShape {
     static constexpr double kOffset = 0.1;
@@ -36,16 +40,6 @@ struct TailShape {
     double Fall(double s) const;
     // The integral of h from a to b (a <= b).
     double FallBetween(double a, double b) const;
-};
-
-// A first-order chain: base shares and the chance that b follows a (4a + b).
-struct FirstOrderChain {
-    double shares[4] = {0.25, 0.25, 0.25, 0.25};
-    double transitions[16] = {};
-
-    // The chain of a background model as the scanner learns it (rows made
-    // to sum to 1; a row or model without numbers becomes uniform).
-    static FirstOrderChain FromBackground(const double* background);
 };
 
 // Windows drawn from the module model, window i from chain i modulo their
