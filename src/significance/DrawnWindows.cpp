@@ -93,15 +93,21 @@ PlantedMoments MeasurePlantedMoments(const ScanModel& model) {
     }
     // Over the draws that reach position p exactly: their chance f and the
     // sums (chance times value) of n, c, n n, n c and c c. A step from q to
-    // p carries q's sums, shifted by the word it adds.
+    // p carries q's sums, shifted by the word it adds. Steps are at most
+    // the widest matrix long, so a ring of that many positions holds all
+    // that is still needed.
     struct Sums {
         double f = 0, n = 0, c = 0, nn = 0, nc = 0, cc = 0;
     };
-    std::vector<Sums> at(static_cast<size_t>(L) + 1);
-    at[0].f = 1;
+    int widest = 1;
+    for (int k = 0; k < K; k++) widest = std::max(widest, model.width[k]);
+    const size_t ring = static_cast<size_t>(widest) + 1;
+    std::vector<Sums> at(ring);
+    auto At = [&](int p) -> Sums& { return at[static_cast<size_t>(p) % ring]; };
+    At(0).f = 1;
     for (int p = 1; p <= L; p++) {
-        Sums& s = at[static_cast<size_t>(p)];
-        const Sums& q = at[static_cast<size_t>(p) - 1];
+        const Sums& q = At(p - 1);
+        Sums s;
         s.f = backgroundWeight * q.f;
         s.n = backgroundWeight * q.n;
         s.c = backgroundWeight * q.c;
@@ -111,7 +117,7 @@ PlantedMoments MeasurePlantedMoments(const ScanModel& model) {
         for (int k = 0; k < K; k++) {
             const int W = model.width[k];
             if (W < 1 || W > p) continue;
-            const Sums& r = at[static_cast<size_t>(p - W)];
+            const Sums& r = At(p - W);
             const double m = mean[static_cast<size_t>(k)], v = variance[static_cast<size_t>(k)];
             s.f += motifWeight * r.f;
             s.n += motifWeight * (r.n + r.f);
@@ -120,8 +126,9 @@ PlantedMoments MeasurePlantedMoments(const ScanModel& model) {
             s.nc += motifWeight * (r.nc + m * r.n + r.c + m * r.f);
             s.cc += motifWeight * (r.cc + 2 * m * r.c + (m * m + v) * r.f);
         }
+        At(p) = s;
     }
-    const Sums& end = at[static_cast<size_t>(L)];
+    const Sums& end = At(L);
     if (!(end.f > 0)) return out;
     out.words = end.n / end.f;
     out.info = end.c / end.f;
