@@ -55,10 +55,12 @@ DrawnWindow DrawWindow(const ScanModel& model, const FirstOrderChain& chain, Nul
                 break;
             }
             std::vector<int> word(W);
-            for (int j = 0; j < W; j++) word[j] = Pick(random, &model.matrix[k][4 * j]);
+            for (int j = 0; j < W; j++) {
+                word[j] = Pick(random, &model.matrix[k][4 * j]);
+                drawn.info += LetterInfo(model.matrix[k][4 * j + word[j]]);
+            }
             for (int j = 0; j < W; j++) window.push_back(reverse ? 3 - word[W - 1 - j] : word[j]);
             drawn.words += 1;
-            for (int j = 0; j < W; j++) drawn.info += LetterInfo(model.matrix[k][4 * j + word[j]]);
             previous = window.back();
         }
         if (fits) return drawn;
@@ -98,6 +100,7 @@ PlantedMoments MeasurePlantedMoments(const ScanModel& model) {
     // that is still needed.
     struct Sums {
         double f = 0, n = 0, c = 0, nn = 0, nc = 0, cc = 0;
+        Sums Times(double w) const { return {w * f, w * n, w * c, w * nn, w * nc, w * cc}; }
     };
     int widest = 1;
     for (int k = 0; k < K; k++) widest = std::max(widest, model.width[k]);
@@ -106,14 +109,7 @@ PlantedMoments MeasurePlantedMoments(const ScanModel& model) {
     auto At = [&](int p) -> Sums& { return at[static_cast<size_t>(p) % ring]; };
     At(0).f = 1;
     for (int p = 1; p <= L; p++) {
-        const Sums& q = At(p - 1);
-        Sums s;
-        s.f = backgroundWeight * q.f;
-        s.n = backgroundWeight * q.n;
-        s.c = backgroundWeight * q.c;
-        s.nn = backgroundWeight * q.nn;
-        s.nc = backgroundWeight * q.nc;
-        s.cc = backgroundWeight * q.cc;
+        Sums s = At(p - 1).Times(backgroundWeight);
         for (int k = 0; k < K; k++) {
             const int W = model.width[k];
             if (W < 1 || W > p) continue;
