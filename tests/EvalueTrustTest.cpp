@@ -17,6 +17,7 @@
 #include "RunBinary.h"
 #include "SignificanceFixture.h"
 #include "TestUtil.h"
+#include "significance/NullCache.h"
 
 namespace evalue_trust_test {
 
@@ -158,14 +159,34 @@ TEST_F(Significance, TheNullIsKeptForTheSameScanOnly) {
     ASSERT_EQ(Run({"-o", "b", "--table", "b.tsv", "--no-null-cache"}).status, 0);
     EXPECT_EQ(Read("b.tsv"), Read("a.tsv"));
     EXPECT_EQ(entries().size(), 1u) << "--no-null-cache keeps nothing";
-    // The entry is what the next run of the same scan uses: with every
-    // null score changed, its E-values change.
+    // The entry is what the next run of the same scan uses, as long as it
+    // reads back unchanged: with every null score changed (and the entry's
+    // closing digest made to match), its E-values change; changed in a byte
+    // without that, or holding a number that is not finite, it is ignored
+    // and written again.
     const fs::path entry = entries()[0];
-    std::string text = testutil::ReadFile(entry.string());
-    text = std::regex_replace(text, std::regex("\n-?0x[0-9a-f.]+p[-+][0-9]+(?=\n)"), "\n0x1p+5");
-    testutil::WriteFile(entry.string(), text);
-    ASSERT_EQ(Run({"-o", "c", "--table", "c.tsv"}).status, 0);
-    EXPECT_NE(Read("c.tsv"), Read("a.tsv"));
+    const std::string original = testutil::ReadFile(entry.string());
+    auto signedAgain = [](const std::string& text) {
+        const std::string body = text.substr(0, text.rfind("\nend ") + 1);
+        return body + "end " + NullCache::Digest(body) + "\n";
+    };
+    const std::string allScores =
+        std::regex_replace(original, std::regex("\n-?0x[0-9a-f.]+p[-+][0-9]+(?=\n)"), "\n0x1p+5");
+    const std::string notFinite = std::regex_replace(original, std::regex("\n-?0x[0-9a-f.]+p[-+][0-9]+(?=\n)"),
+                                                     "\nnan", std::regex_constants::format_first_only);
+    const struct {
+        std::string text;
+        bool used;
+    } edits[] = {{signedAgain(allScores), true}, {allScores, false}, {signedAgain(notFinite), false},
+                 {original.substr(0, original.size() / 2), false}};
+    for (const auto& edit : edits) {
+        testutil::WriteFile(entry.string(), edit.text);
+        ASSERT_EQ(Run({"-o", "c", "--table", "c.tsv", "--overwrite"}).status, 0);
+        EXPECT_EQ(Read("c.tsv") == Read("a.tsv"), !edit.used) << edit.text.substr(0, 200);
+        if (!edit.used) {
+            EXPECT_EQ(testutil::ReadFile(entry.string()), original);
+        }
+    }
     // Another seed or another input is another scan: a null of its own.
     ASSERT_EQ(Run({"-o", "d", "--table", "d.tsv", "--seed", "2"}).status, 0);
     EXPECT_EQ(entries().size(), 2u);

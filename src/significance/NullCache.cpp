@@ -1,6 +1,6 @@
 // Reading and writing cache entries: a header with the digest, the tail
 // shape and the number of scores, then the scores, every number in C's
-// exact hexadecimal form.
+// exact hexadecimal form, and last "end" with the digest of all before it.
 #include "significance/NullCache.h"
 
 #include <sys/stat.h>
@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,7 +17,17 @@
 
 namespace {
 
-const char kFormat[] = "ferolith-null-cache 1";
+const char kFormat[] = "ferolith-null-cache 2";
+// An entry longer than this (millions of null modules) is neither written
+// nor read.
+constexpr size_t kMostEntryBytes = size_t{64} << 20;
+
+// A double in C's exact hexadecimal form.
+std::string Hex(double v) {
+    char text[40];
+    snprintf(text, sizeof text, "%a", v);
+    return text;
+}
 
 struct FileCloser {
     void operator()(FILE* f) const {
@@ -65,23 +76,51 @@ bool NullCache::Load(const std::string& key, std::vector<double>& scores, TailSh
     const std::string digest = Digest(key);
     File f(fopen(Path(digest).c_str(), "r"));
     if (!f) return false;
+    std::string text;
+    char buffer[1 << 16];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, f.get())) > 0;) {
+        text.append(buffer, got);
+        if (text.size() > kMostEntryBytes) return false;
+    }
+    // The body is everything before the last line, which must be "end"
+    // and the body's own digest: an entry changed in any byte, cut short
+    // or grown is not used.
+    const size_t last = text.rfind("\nend ");
+    if (last == std::string::npos) return false;
+    const std::string body = text.substr(0, last + 1);
+    if (text.compare(last + 1, std::string::npos, "end " + Digest(body) + "\n") != 0) return false;
+    const char* at = body.c_str();
     char format[64], stored[64];
     unsigned long count = 0;
-    if (fscanf(f.get(), "%63[^\n]\n%63s %la %la %lu", format, stored, &shape.mean, &shape.variance, &count) != 5 ||
-        std::string(format) != kFormat || digest != stored || count > (1UL << 28))
+    int used = 0;
+    TailShape read;
+    if (sscanf(at, "%63[^\n]\n%63s %la %la %lu%n", format, stored, &read.mean, &read.variance, &count, &used) != 5 ||
+        std::string(format) != kFormat || digest != stored || count > body.size() / 2 ||
+        !std::isfinite(read.mean) || !std::isfinite(read.variance) || read.variance < 0)
         return false;
-    std::vector<double> read(count);
-    for (double& s : read)
-        if (fscanf(f.get(), "%la", &s) != 1) return false;
-    char end[8];
-    if (fscanf(f.get(), "%7s", end) != 1 || std::string(end) != "end") return false;
-    scores = std::move(read);
+    at += used;
+    std::vector<double> values(count);
+    for (double& v : values) {
+        char* end = nullptr;
+        v = strtod(at, &end);
+        if (end == at || !std::isfinite(v)) return false;
+        at = end;
+    }
+    while (*at == '\n') at++;
+    if (*at != '\0') return false;
+    scores = std::move(values);
+    shape = read;
     return true;
 }
 
 void NullCache::Store(const std::string& key, const std::vector<double>& scores, const TailShape& shape) const {
     if (m_folder.empty() || !MakeFolders(m_folder)) return;
     const std::string digest = Digest(key), path = Path(digest);
+    std::string body = std::string(kFormat) + "\n" + digest + " " + Hex(shape.mean) + " " + Hex(shape.variance) +
+                       " " + std::to_string(scores.size()) + "\n";
+    for (double s : scores) body += Hex(s) + "\n";
+    if (body.size() > kMostEntryBytes) return;
+    body += "end " + Digest(body) + "\n";
     std::string temporary = path + ".XXXXXX";
     int fd = mkstemp(&temporary[0]);
     if (fd < 0) return;
@@ -91,10 +130,7 @@ void NullCache::Store(const std::string& key, const std::vector<double>& scores,
         unlink(temporary.c_str());
         return;
     }
-    bool ok = fprintf(f.get(), "%s\n%s %a %a %zu\n", kFormat, digest.c_str(), shape.mean, shape.variance,
-                      scores.size()) > 0;
-    for (size_t i = 0; ok && i < scores.size(); i++) ok = fprintf(f.get(), "%a\n", scores[i]) > 0;
-    ok = ok && fprintf(f.get(), "end\n") > 0;
+    bool ok = fwrite(body.data(), 1, body.size(), f.get()) == body.size();
     ok = fflush(f.get()) == 0 && ok;
     if (fclose(f.release()) != 0) ok = false;
     if (!ok || rename(temporary.c_str(), path.c_str()) != 0) unlink(temporary.c_str());
