@@ -119,7 +119,8 @@ TEST(StreamingScan, LongRecordWithHelperThreadsMatchesTheReference) {
         RandomInput in = MakeInput(rng, 3, {60000}, 1);
         ScanModel model(in.matrices, 30, 0.3, both);
         RecordResult want = reference::Record(model, 0, in.records[0].first, in.records[0].second);
-        EXPECT_GT(want.windows, 10);
+        // Enough windows that the traceback decodes them on several threads.
+        EXPECT_GT(want.windows, 256);
         for (int threads : {2, 4}) {
             std::vector<RecordResult> got = RunScan(model, in, threads, 1000);
             ASSERT_EQ(got.size(), 1u);

@@ -58,10 +58,14 @@ bool WithHelpers(const Shared& shared, const Record& record) {
 RecordResult ScanOne(RecordScanner& scanner, Shared& shared, size_t index, Record& record) {
     if (WithHelpers(shared, record)) {
         // The helpers start once the background model is built, and are
-        // gone before the letters are released.
-        return scanner.ScanRecord(index, std::move(record.name), std::move(record.seq), [&](const RecordRows& rows) {
-            return std::make_unique<RowPipeline>(rows, shared.options.helpers, shared.stop);
-        });
+        // gone before the letters are released; the traceback then decodes
+        // the module windows on as many threads and this one.
+        return scanner.ScanRecord(
+            index, std::move(record.name), std::move(record.seq),
+            [&](const RecordRows& rows) {
+                return std::make_unique<RowPipeline>(rows, shared.options.helpers, shared.stop);
+            },
+            shared.options.helpers + 1);
     }
     return scanner.ScanRecord(index, std::move(record.name), std::move(record.seq));
 }

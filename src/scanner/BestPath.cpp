@@ -5,16 +5,18 @@
 // record is shorter than 2a, the entries that are looked back on across a
 // whole window (rows 0 .. n - a - 1) are kept apart instead, so the rings
 // need only reach back over the widest motif. The traceback recomputes the
-// score rows of each module window, a block at a time.
+// score rows of each module window, a block at a time; a long record's
+// windows are decoded by several threads, each window as it would be
+// alone.
 #include "scanner/BestPath.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "base/SharedIndices.h"
 #include "scanner/ModuleRecursion.h"
 #include "scanner/PooledForward.h"
 #include "scanner/SiteDecoding.h"
@@ -148,15 +150,30 @@ ModuleChoices FindModules(const ScanModel& model, int n, BlockSource& source, co
     return pass.TakeChoices();
 }
 
+namespace {
+
+// Fewer module windows than this a thread are decoded on the calling
+// thread alone.
+constexpr int kWindowsPerThread = 32;
+
+// A module window on the best path: its last row and the index of its
+// window score.
+struct PathWindow {
+    int end;
+    long score;
+};
+
+}  // namespace
+
 TracedModules TraceModulesBack(const ScanModel& model, const RecordView& record, const ModuleChoices& choices,
-                               bool sites) {
+                               bool sites, int threads) {
     int n = record.length;
     int a = choices.windowLength;
-    TracedModules traced;
+    // The walk along the path, from the record's end towards its start.
     // score: the index of the window score of the last flagged row at or
     // before i.
     long score = static_cast<long>(choices.windowScores.size()) - 1;
-    std::vector<ModuleResult> modules;  // from the record's end towards its start
+    std::vector<PathWindow> path;
     int i = n - 1;
     while (i >= a - 1) {
         if (!choices.IsFlagged(i)) {
@@ -164,24 +181,37 @@ TracedModules TraceModulesBack(const ScanModel& model, const RecordView& record,
             i = ((i & 63) == 63 && choices.flags[i >> 6] == 0) ? i - 64 : i - 1;
             continue;
         }
-        traced.windows++;
-        int start = i - a + 1;
-        RecomputedRows rows(model, record, start, a);
-        DecodedWindow window = DecodeSites(model, record, rows, i, a, sites);
-        if (!window.sites.empty()) {
-            ModuleResult module;
-            module.start = start;
-            module.length = a;
-            module.score = choices.windowScores[score] - window.backgroundSum;
-            if (sites) module.sites = std::move(window.sites);
-            modules.push_back(std::move(module));
-        }
+        path.push_back({i, score});
         // Step over the window: its flagged rows are passed by.
         score--;
-        for (int r = start; r < i; r++)
+        for (int r = i - a + 1; r < i; r++)
             if (choices.IsFlagged(r)) score--;
         i = i - a;
     }
-    traced.modules.assign(std::make_move_iterator(modules.rbegin()), std::make_move_iterator(modules.rend()));
+    // Each window decoded as it would be alone, by whichever thread takes
+    // it, into its own place.
+    const int count = static_cast<int>(path.size());
+    std::vector<ModuleResult> decoded(path.size());
+    std::vector<char> kept(path.size(), 0);
+    const int parts = std::max(1, std::min(threads, count / kWindowsPerThread));
+    ForEachIndex(
+        count, parts, [] { return 0; },
+        [&](int&, int w) {
+            const PathWindow& window = path[static_cast<size_t>(w)];
+            const int start = window.end - a + 1;
+            RecomputedRows rows(model, record, start, a);
+            DecodedWindow found = DecodeSites(model, record, rows, window.end, a, sites);
+            if (found.sites.empty()) return;
+            ModuleResult& module = decoded[static_cast<size_t>(w)];
+            module.start = start;
+            module.length = a;
+            module.score = choices.windowScores[window.score] - found.backgroundSum;
+            if (sites) module.sites = std::move(found.sites);
+            kept[static_cast<size_t>(w)] = 1;
+        });
+    TracedModules traced;
+    traced.windows = count;
+    for (int w = count - 1; w >= 0; w--)
+        if (kept[static_cast<size_t>(w)]) traced.modules.push_back(std::move(decoded[static_cast<size_t>(w)]));
     return traced;
 }

@@ -74,8 +74,10 @@ ModuleChoices FindModules(const ScanModel& model, int length, BlockSource& block
 // Follows the best path back from the record's end and decodes the sites
 // of each module window on it, recomputing the window's score rows. With
 // sites false the modules are the same but their sites are left empty
-// (each window's walk stops at its first site).
+// (each window's walk stops at its first site). Up to `threads` threads
+// decode the windows (a record with many), each window as it would be
+// alone: the result is the same for any number.
 TracedModules TraceModulesBack(const ScanModel& model, const RecordView& record, const ModuleChoices& choices,
-                               bool sites = true);
+                               bool sites = true, int threads = 1);
 
 #endif

@@ -42,7 +42,7 @@ RecordResult RecordScanner::ScanRecord(size_t index, std::string name, CString&&
 }
 
 RecordResult RecordScanner::ScanRecord(size_t index, std::string name, CString&& seq,
-                                       const BlockSourceMaker& makeBlocks) {
+                                       const BlockSourceMaker& makeBlocks, int tracebackThreads) {
     CString letters = std::move(seq);
     const int n = letters.GetLength();
     RecordResult result;
@@ -63,11 +63,12 @@ RecordResult RecordScanner::ScanRecord(size_t index, std::string name, CString&&
         std::unique_ptr<BlockSource> blocks = makeBlocks(rows);
         return FindModules(m_model, n, *blocks, m_watch);
     }();
-    return Finish(std::move(result), record, std::move(choices));
+    return Finish(std::move(result), record, std::move(choices), tracebackThreads);
 }
 
-RecordResult RecordScanner::Finish(RecordResult result, const RecordView& record, ModuleChoices choices) {
-    TracedModules traced = TraceModulesBack(m_model, record, choices, m_sitesWanted);
+RecordResult RecordScanner::Finish(RecordResult result, const RecordView& record, ModuleChoices choices,
+                                   int tracebackThreads) {
+    TracedModules traced = TraceModulesBack(m_model, record, choices, m_sitesWanted, tracebackThreads);
     result.windows = traced.windows;
     result.modules = std::move(traced.modules);
     if (m_afterScan && !result.modules.empty()) m_afterScan(record, result);

@@ -52,8 +52,10 @@ public:
     RecordResult ScanRecord(size_t index, std::string name, CString&& seq);
     // The same with the forward pass's blocks from a source that
     // makeBlocks makes once the record's background model is known (for
-    // example helper threads that compute them ahead).
-    RecordResult ScanRecord(size_t index, std::string name, CString&& seq, const BlockSourceMaker& makeBlocks);
+    // example helper threads that compute them ahead), and the traceback's
+    // windows decoded by up to tracebackThreads threads.
+    RecordResult ScanRecord(size_t index, std::string name, CString&& seq, const BlockSourceMaker& makeBlocks,
+                            int tracebackThreads = 1);
 
     // A record waiting for its scan.
     struct Pending {
@@ -75,7 +77,8 @@ public:
 private:
     // The rest of a record's scan once its forward pass is done: the
     // traceback with the sites of each module, and the after-scan.
-    RecordResult Finish(RecordResult result, const RecordView& record, ModuleChoices choices);
+    RecordResult Finish(RecordResult result, const RecordView& record, ModuleChoices choices,
+                        int tracebackThreads = 1);
 
     const ScanModel& m_model;
     ScanWatch m_watch;
