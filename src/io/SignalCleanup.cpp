@@ -18,9 +18,12 @@ const int kSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGPIPE, SIGXFSZ};
 
 // An entry of the table: free, being filled in, or naming a file.
 enum : int { kFree = 0, kFilling = 1, kListed = 2 };
+// Every member has a constant initializer, so the table is zero from the
+// start (constant initialization): no constructor runs over its 4 MB at
+// start-up, and its pages are touched only as entries are used.
 struct Entry {
     std::atomic<int> state{kFree};
-    char path[PATH_MAX];
+    char path[PATH_MAX]{};
 };
 // Every file written whole at once: the tracks, the picture and the result
 // files of --overwrite (one for each matrix).
