@@ -170,10 +170,10 @@ TEST_F(Significance, TheNullIsKeptForTheSameScanOnly) {
         const std::string body = text.substr(0, text.rfind("\nend ") + 1);
         return body + "end " + NullCache::Digest(body) + "\n";
     };
-    const std::string allScores =
-        std::regex_replace(original, std::regex("\n-?0x[0-9a-f.]+p[-+][0-9]+(?=\n)"), "\n0x1p+5");
-    const std::string notFinite = std::regex_replace(original, std::regex("\n-?0x[0-9a-f.]+p[-+][0-9]+(?=\n)"),
-                                                     "\nnan", std::regex_constants::format_first_only);
+    const std::regex score("\n-?0x[0-9a-f.]+p[-+][0-9]+(?=\n)");
+    const std::string allScores = std::regex_replace(original, score, "\n0x1p+5");
+    const std::string notFinite =
+        std::regex_replace(original, score, "\nnan", std::regex_constants::format_first_only);
     const struct {
         std::string text;
         bool used;

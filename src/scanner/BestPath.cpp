@@ -191,8 +191,7 @@ TracedModules TraceModulesBack(const ScanModel& model, const RecordView& record,
     // Each window decoded as it would be alone, by whichever thread takes
     // it, into its own place.
     const int count = static_cast<int>(path.size());
-    std::vector<ModuleResult> decoded(path.size());
-    std::vector<char> kept(path.size(), 0);
+    std::vector<std::optional<ModuleResult>> decoded(path.size());
     const int parts = std::max(1, std::min(threads, count / kWindowsPerThread));
     ForEachIndex(
         count, parts, [] { return 0; },
@@ -202,16 +201,15 @@ TracedModules TraceModulesBack(const ScanModel& model, const RecordView& record,
             RecomputedRows rows(model, record, start, a);
             DecodedWindow found = DecodeSites(model, record, rows, window.end, a, sites);
             if (found.sites.empty()) return;
-            ModuleResult& module = decoded[static_cast<size_t>(w)];
+            ModuleResult& module = decoded[static_cast<size_t>(w)].emplace();
             module.start = start;
             module.length = a;
             module.score = choices.windowScores[window.score] - found.backgroundSum;
             if (sites) module.sites = std::move(found.sites);
-            kept[static_cast<size_t>(w)] = 1;
         });
     TracedModules traced;
     traced.windows = count;
-    for (int w = count - 1; w >= 0; w--)
-        if (kept[static_cast<size_t>(w)]) traced.modules.push_back(std::move(decoded[static_cast<size_t>(w)]));
+    for (auto it = decoded.rbegin(); it != decoded.rend(); ++it)
+        if (*it) traced.modules.push_back(std::move(**it));
     return traced;
 }

@@ -87,15 +87,16 @@ bool NullCache::Load(const std::string& key, std::vector<double>& scores, TailSh
     // or grown is not used.
     const size_t last = text.rfind("\nend ");
     if (last == std::string::npos) return false;
-    const std::string body = text.substr(0, last + 1);
-    if (text.compare(last + 1, std::string::npos, "end " + Digest(body) + "\n") != 0) return false;
-    const char* at = body.c_str();
+    const std::string endLine = text.substr(last + 1);
+    text.resize(last + 1);  // the body
+    if (endLine != "end " + Digest(text) + "\n") return false;
+    const char* at = text.c_str();
     char format[64], stored[64];
     unsigned long count = 0;
     int used = 0;
     TailShape read;
     if (sscanf(at, "%63[^\n]\n%63s %la %la %lu%n", format, stored, &read.mean, &read.variance, &count, &used) != 5 ||
-        std::string(format) != kFormat || digest != stored || count > body.size() / 2 ||
+        std::string(format) != kFormat || digest != stored || count > text.size() / 2 ||
         !std::isfinite(read.mean) || !std::isfinite(read.variance) || read.variance < 0)
         return false;
     at += used;

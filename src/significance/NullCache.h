@@ -7,9 +7,9 @@
 // with their word counts), so a changed input never meets a stale entry;
 // the entry repeats the digest and its own length and ends with a digest
 // of its contents, and one that does not read back whole and unchanged,
-// with finite numbers, is ignored (and replaced by the run's own). Entries are written to a temporary file and
-// renamed into place; a folder that can't be made or written leaves the
-// run without a cache, silently.
+// with finite numbers, is ignored (and replaced by the run's own). Entries
+// are written to a temporary file and renamed into place; a folder that
+// can't be made or written leaves the run without a cache, silently.
 #ifndef FEROLITH_SIGNIFICANCE_NULLCACHE_H
 #define FEROLITH_SIGNIFICANCE_NULLCACHE_H
 
