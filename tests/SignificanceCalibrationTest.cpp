@@ -74,7 +74,7 @@ void RunOver(const ScanModel& model, uint64_t seed, const std::vector<std::strin
     settings.threads = 2;
     ModuleSignificance significance(model, settings);
     RecordScanner scanner(model);
-    scanner.SetAfterScan(significance.AfterScan());
+    scanner.SetModuleCheck(significance.RepeatChecks());
     for (size_t r = 0; r < records.size(); r++) {
         CString seq;
         std::copy(records[r].begin(), records[r].end(), seq.Extend(static_cast<int>(records[r].size())));

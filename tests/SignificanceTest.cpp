@@ -6,15 +6,18 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "fastmath/ExactMath.h"
+#include "run/RowPipeline.h"
 #include "motifs/MotifCollection.h"
 #include "scanner/ScanWatch.h"
 #include "scanner/RecordScanner.h"
+#include "scanner/ScoreRows.h"
 #include "significance/DrawnWindows.h"
 #include "significance/InputSample.h"
 #include "significance/LowComplexity.h"
@@ -249,9 +252,9 @@ TEST(LowComplexity, MarksRepeatsAndLowComplexityButNotOrdinaryDna) {
 }
 
 // A long record with hundreds of modules, simple repeats among them: the
-// repeat check gives every module the same share and loss on any number of
-// threads, and a scan that leaves the sites out (as the null's does) finds
-// the same modules.
+// repeat check, run as the traceback decodes the windows, gives every
+// module the same share and losses on any number of threads, and a scan
+// that leaves the sites out (as the null's does) finds the same modules.
 TEST(RepeatCheck, SameOnAnyNumberOfThreadsAndWithoutSites) {
     const ScanModel model(ReadInputPWM(kEvePwm), 200, 0.05, 1);
     std::string dna = RandomDna(200000, 21);
@@ -262,11 +265,14 @@ TEST(RepeatCheck, SameOnAnyNumberOfThreadsAndWithoutSites) {
     auto scan = [&](bool sites, int threads) {
         RecordScanner scanner(model);
         scanner.SetSitesWanted(sites);
-        scanner.SetAfterScan(
-            [&](const RecordView& record, RecordResult& result) { CheckRepeats(model, record, result, threads); });
+        scanner.SetModuleCheck(RepeatChecks(model));
         CString seq;
         std::copy(dna.begin(), dna.end(), seq.Extend(static_cast<int>(dna.size())));
-        return scanner.ScanRecord(0, ">r", std::move(seq));
+        if (threads == 1) return scanner.ScanRecord(0, ">r", std::move(seq));
+        const std::atomic<bool> stop(false);
+        return scanner.ScanRecord(
+            0, ">r", std::move(seq),
+            [&](const RecordRows& rows) { return std::make_unique<RowPipeline>(rows, threads - 1, stop); }, threads);
     };
     const RecordResult one = scan(true, 1);
     ASSERT_GE(one.modules.size(), 256u);  // four threads' shares at least
@@ -279,11 +285,37 @@ TEST(RepeatCheck, SameOnAnyNumberOfThreadsAndWithoutSites) {
         for (size_t i = 0; i < r.modules.size(); i++) {
             const ModuleResult &a = one.modules[i], &b = r.modules[i];
             EXPECT_TRUE(a.start == b.start && a.length == b.length && a.score == b.score &&
-                        a.lowComplexity == b.lowComplexity && a.repeatLoss == b.repeatLoss)
+                        a.lowComplexity == b.lowComplexity && a.repeatLoss == b.repeatLoss &&
+                        a.compositionLoss == b.compositionLoss)
                 << "module " << i << " on " << threads << " threads";
             EXPECT_EQ(b.sites.size(), sites ? a.sites.size() : 0u);
         }
     }
+}
+
+// A window too large to keep its rows while decoded reaches the check
+// without them: the check computes them and finds what it finds with them.
+TEST(RepeatCheck, AWindowWithoutItsRowsIsCheckedAlike) {
+    const ScanModel model(ReadInputPWM(kEvePwm), 200, 0.05, 1);
+    std::string dna = RandomDna(5000, 5);
+    dna.replace(2550, 40, std::string(40, 'A'));
+    CString letters;
+    std::copy(dna.begin(), dna.end(), letters.Extend(static_cast<int>(dna.size())));
+    const Background background = EstimateBackground(letters.m_pBuf, letters.GetLength());
+    const RecordView record{letters, letters.GetLength(), background};
+    ModuleResult given, computed;
+    given.start = computed.start = 2500;
+    given.length = computed.length = 200;
+    std::vector<double> rows(200 * model.layout.Stride());
+    ScoreRows(model, record, 2500, 200, rows.data());
+    RepeatChecks(model)()->Check(record, given, rows.data());
+    RepeatChecks(model)()->Check(record, computed, nullptr);
+    EXPECT_GT(given.lowComplexity, 0.15);
+    EXPECT_GT(given.repeatLoss, 0);
+    EXPECT_GT(given.compositionLoss, 0);
+    EXPECT_EQ(computed.lowComplexity, given.lowComplexity);
+    EXPECT_EQ(computed.repeatLoss, given.repeatLoss);
+    EXPECT_EQ(computed.compositionLoss, given.compositionLoss);
 }
 
 // DNA of a given G+C share, each letter drawn on its own.
@@ -315,7 +347,7 @@ TEST(RepeatCheck, WindowsInAPatchOfOtherCompositionLoseWhatTheyOweToIt) {
     const std::string dna = DnaOfShare(patchFrom, 0.3, 1) + DnaOfShare(patchTo - patchFrom, 0.7, 2) +
                             DnaOfShare(40000, 0.3, 3);
     RecordScanner scanner(model);
-    scanner.SetAfterScan([&](const RecordView& record, RecordResult& result) { CheckRepeats(model, record, result); });
+    scanner.SetModuleCheck(RepeatChecks(model));
     CString seq;
     std::copy(dna.begin(), dna.end(), seq.Extend(static_cast<int>(dna.size())));
     const RecordResult result = scanner.ScanRecord(0, ">r", std::move(seq));
@@ -475,7 +507,7 @@ struct SmallRun {
         records.push_back(RandomDna(20000, 12));
         RecordScanner scanner(model);
         ModuleSignificance probe(model, SignificanceSettings());
-        scanner.SetAfterScan(probe.AfterScan());
+        scanner.SetModuleCheck(probe.RepeatChecks());
         for (size_t r = 0; r < records.size(); r++) {
             CString seq;
             std::copy(records[r].begin(), records[r].end(), seq.Extend(static_cast<int>(records[r].size())));

@@ -80,7 +80,7 @@ bool SideBySide(const RecordScanner& scanner, const Shared& shared, const Batch&
 
 void Worker(const ScanModel& model, Shared& shared) {
     RecordScanner scanner(model, shared.options.watch);
-    scanner.SetAfterScan(shared.options.afterScan);
+    scanner.SetModuleCheck(shared.options.moduleCheck);
     std::unique_lock<std::mutex> lock(shared.mutex);
     for (;;) {
         shared.workReady.wait(lock, [&] { return !shared.queue.empty() || shared.finished || shared.stop; });
@@ -132,7 +132,7 @@ void Worker(const ScanModel& model, Shared& shared) {
 void ScanOnOneThread(const ScanModel& model, const PipelineOptions& options, const RecordSource& read,
                      const ResultSink& write) {
     RecordScanner scanner(model, options.watch);
-    scanner.SetAfterScan(options.afterScan);
+    scanner.SetModuleCheck(options.moduleCheck);
     std::string name;
     CString seq;
     if (!RecordScanner::SideBySide()) {

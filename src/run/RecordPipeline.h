@@ -48,9 +48,9 @@ struct PipelineOptions {
     // ModuleScan then throws ScanStopped, within a block of rows of every
     // record in flight.
     ScanWatch watch;
-    // When set, runs on every record's result with a module right after
-    // its scan, on the scanning thread (see RecordScanner::SetAfterScan).
-    RecordScanner::AfterScan afterScan;
+    // When set, makes the check that runs on every module as its window is
+    // decoded (see RecordScanner::SetModuleCheck).
+    ModuleCheckMaker moduleCheck;
 };
 
 // Reads the next record into name and seq; false at the end of the input.

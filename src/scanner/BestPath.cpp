@@ -5,13 +5,14 @@
 // record is shorter than 2a, the entries that are looked back on across a
 // whole window (rows 0 .. n - a - 1) are kept apart instead, so the rings
 // need only reach back over the widest motif. The traceback recomputes the
-// score rows of each module window, a block at a time; a long record's
-// windows are decoded by several threads, each window as it would be
-// alone.
+// score rows of each module window once, and any check of its module
+// reads them too; a long record's windows are decoded by several threads,
+// each window as it would be alone.
 #include "scanner/BestPath.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,29 +24,59 @@
 
 namespace {
 
+// A window of at most this many numbers of score rows (2 MB) keeps all of
+// them while it is decoded.
+constexpr size_t kKeptWindowNumbers = size_t{1} << 18;
+
 // The rows of one window of the record, computed a block at a time as the
-// decoding asks for them (forwards, then backwards).
-class RecomputedRows : public WindowRows {
+// decoding first asks for them. A window of usual size keeps them in the
+// decoding thread's buffer until it is done, so that the walk back and the
+// module's check read them without computing them again; a larger one (L
+// near a long record's length) keeps one block and computes each block
+// again when the walk back comes to it.
+class WindowRowsKept : public WindowRows {
 public:
-    RecomputedRows(const ScanModel& model, const RecordView& record, int start, int len)
-        : m_model(model), m_record(record), m_start(start), m_len(len), m_rows(model.layout.BlockRows()),
-          m_block(static_cast<size_t>(m_rows) * model.layout.Stride()) {}
+    WindowRowsKept(const ScanModel& model, const RecordView& record, int start, int len, std::vector<double>& rows)
+        : m_model(model), m_record(record), m_start(start), m_len(len), m_blockRows(model.layout.BlockRows()),
+          m_keepAll(static_cast<size_t>(len) * model.layout.Stride() <= kKeptWindowNumbers), m_rows(rows) {
+        m_rows.resize((m_keepAll ? static_cast<size_t>(len) : static_cast<size_t>(m_blockRows)) *
+                      model.layout.Stride());
+    }
     const double* Row(int t) override {
-        int b = t / m_rows;
+        if (m_keepAll) {
+            while (m_have <= t) ComputeNext();
+            return &m_rows[m_model.layout.Offset(t)];
+        }
+        const int b = t / m_blockRows;
         if (b != m_cached) {
-            int first = b * m_rows;
-            ScoreRows(m_model, m_record, m_start + first, std::min(m_rows, m_len - first), m_block.data());
+            const int first = b * m_blockRows;
+            ScoreRows(m_model, m_record, m_start + first, std::min(m_blockRows, m_len - first), m_rows.data());
             m_cached = b;
         }
-        return &m_block[m_model.layout.Offset(t - m_cached * m_rows)];
+        return &m_rows[m_model.layout.Offset(t - b * m_blockRows)];
+    }
+    // All of the window's rows, or null when the window is too large to
+    // keep them.
+    const double* All() {
+        if (!m_keepAll) return nullptr;
+        while (m_have < m_len) ComputeNext();
+        return m_rows.data();
     }
 
 private:
+    void ComputeNext() {
+        const int count = std::min(m_blockRows, m_len - m_have);
+        ScoreRows(m_model, m_record, m_start + m_have, count, &m_rows[m_model.layout.Offset(m_have)]);
+        m_have += count;
+    }
+
     const ScanModel& m_model;
     const RecordView& m_record;
-    int m_start, m_len, m_rows;
-    std::vector<double> m_block;
-    int m_cached = -1;
+    int m_start, m_len, m_blockRows;
+    bool m_keepAll;
+    std::vector<double>& m_rows;
+    int m_have = 0;     // kept: rows 0 .. m_have - 1 are computed
+    int m_cached = -1;  // not kept: the block in the buffer
 };
 
 // Hands a block back to its source once the forward pass is done with it,
@@ -166,7 +197,7 @@ struct PathWindow {
 }  // namespace
 
 TracedModules TraceModulesBack(const ScanModel& model, const RecordView& record, const ModuleChoices& choices,
-                               bool sites, int threads) {
+                               bool sites, int threads, const ModuleCheckMaker& makeCheck) {
     int n = record.length;
     int a = choices.windowLength;
     // The walk along the path, from the record's end towards its start.
@@ -189,16 +220,21 @@ TracedModules TraceModulesBack(const ScanModel& model, const RecordView& record,
         i = i - a;
     }
     // Each window decoded as it would be alone, by whichever thread takes
-    // it, into its own place.
+    // it, into its own place, and checked with the rows it was decoded
+    // from.
+    struct ThreadState {
+        std::vector<double> rows;
+        std::unique_ptr<ModuleCheck> check;
+    };
     const int count = static_cast<int>(path.size());
     std::vector<std::optional<ModuleResult>> decoded(path.size());
     const int parts = std::max(1, std::min(threads, count / kWindowsPerThread));
     ForEachIndex(
-        count, parts, [] { return 0; },
-        [&](int&, int w) {
+        count, parts, [] { return ThreadState(); },
+        [&](ThreadState& state, int w) {
             const PathWindow& window = path[static_cast<size_t>(w)];
             const int start = window.end - a + 1;
-            RecomputedRows rows(model, record, start, a);
+            WindowRowsKept rows(model, record, start, a, state.rows);
             DecodedWindow found = DecodeSites(model, record, rows, window.end, a, sites);
             if (found.sites.empty()) return;
             ModuleResult& module = decoded[static_cast<size_t>(w)].emplace();
@@ -206,6 +242,9 @@ TracedModules TraceModulesBack(const ScanModel& model, const RecordView& record,
             module.length = a;
             module.score = choices.windowScores[window.score] - found.backgroundSum;
             if (sites) module.sites = std::move(found.sites);
+            if (!makeCheck) return;
+            if (!state.check) state.check = makeCheck();
+            state.check->Check(record, module, rows.All());
         });
     TracedModules traced;
     traced.windows = count;

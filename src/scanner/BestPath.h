@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scanner/Background.h"
+#include "scanner/ModuleCheck.h"
 #include "scanner/RecordResult.h"
 #include "scanner/ScanModel.h"
 #include "scanner/ScanWatch.h"
@@ -76,8 +77,9 @@ ModuleChoices FindModules(const ScanModel& model, int length, BlockSource& block
 // sites false the modules are the same but their sites are left empty
 // (each window's walk stops at its first site). Up to `threads` threads
 // decode the windows (a record with many), each window as it would be
-// alone: the result is the same for any number.
+// alone: the result is the same for any number. makeCheck, when not
+// empty, makes each such thread's check of the modules it finds.
 TracedModules TraceModulesBack(const ScanModel& model, const RecordView& record, const ModuleChoices& choices,
-                               bool sites = true, int threads = 1);
+                               bool sites = true, int threads = 1, const ModuleCheckMaker& makeCheck = {});
 
 #endif

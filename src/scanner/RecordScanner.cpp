@@ -68,9 +68,8 @@ RecordResult RecordScanner::ScanRecord(size_t index, std::string name, CString&&
 
 RecordResult RecordScanner::Finish(RecordResult result, const RecordView& record, ModuleChoices choices,
                                    int tracebackThreads) {
-    TracedModules traced = TraceModulesBack(m_model, record, choices, m_sitesWanted, tracebackThreads);
+    TracedModules traced = TraceModulesBack(m_model, record, choices, m_sitesWanted, tracebackThreads, m_makeCheck);
     result.windows = traced.windows;
     result.modules = std::move(traced.modules);
-    if (m_afterScan && !result.modules.empty()) m_afterScan(record, result);
     return result;
 }

@@ -20,6 +20,7 @@
 #include "base/CString.h"
 #include "scanner/Background.h"
 #include "scanner/BestPath.h"
+#include "scanner/ModuleCheck.h"
 #include "scanner/RecordResult.h"
 #include "scanner/ScanModel.h"
 #include "scanner/ScanWatch.h"
@@ -34,11 +35,10 @@ public:
     RecordScanner(const RecordScanner&) = delete;
     RecordScanner& operator=(const RecordScanner&) = delete;
 
-    // What runs on a record's result right after its scan, on the scanning
-    // thread, while the record's letters are still there (the E-values'
-    // repeat check); only for records with a module.
-    using AfterScan = std::function<void(const RecordView& record, RecordResult& result)>;
-    void SetAfterScan(AfterScan afterScan) { m_afterScan = std::move(afterScan); }
+    // What runs on each module as its window is decoded, with the
+    // window's score rows, while the record's letters are there (the
+    // E-values' repeat check); see ModuleCheck.
+    void SetModuleCheck(ModuleCheckMaker makeCheck) { m_makeCheck = std::move(makeCheck); }
     // Whether the modules' sites are decoded (on by default). Without, the
     // modules, their places and scores are the same and their sites empty:
     // for scans that only count modules, such as the E-values' null.
@@ -76,7 +76,7 @@ public:
 
 private:
     // The rest of a record's scan once its forward pass is done: the
-    // traceback with the sites of each module, and the after-scan.
+    // traceback with the sites and the check of each module.
     RecordResult Finish(RecordResult result, const RecordView& record, ModuleChoices choices,
                         int tracebackThreads = 1);
 
@@ -85,7 +85,7 @@ private:
     // The block of score rows computed on the spot, kept from record to
     // record so that a short record costs no allocation of its own.
     std::vector<double> m_block;
-    AfterScan m_afterScan;
+    ModuleCheckMaker m_makeCheck;
     bool m_sitesWanted = true;
 };
 

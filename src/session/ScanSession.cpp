@@ -29,7 +29,7 @@ ScanSession::ScanSession(ScanSettings settings, std::string commandLine, RunCont
         significance.cacheFolder = m_settings.nullCacheFolder;
         m_significance = std::make_unique<ModuleSignificance>(*m_model, significance);
         // The repeat check of each module, while its record's letters are there.
-        m_pipeline.afterScan = m_significance->AfterScan();
+        m_pipeline.moduleCheck = m_significance->RepeatChecks();
     }
 }
 

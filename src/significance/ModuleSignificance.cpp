@@ -79,13 +79,7 @@ void ModuleSignificance::AddSequence(const std::string& name, const CString& let
     m_space.AddRecord(name, letters.m_pBuf, letters.GetLength(), scanned);
 }
 
-RecordScanner::AfterScan ModuleSignificance::AfterScan() const {
-    const ScanModel& model = m_model;
-    const int threads = m_settings.threads;
-    return [&model, threads](const RecordView& record, RecordResult& result) {
-        CheckRepeats(model, record, result, threads);
-    };
-}
+ModuleCheckMaker ModuleSignificance::RepeatChecks() const { return ::RepeatChecks(m_model); }
 
 void ModuleSignificance::AddRecord(const RecordResult& record) {
     m_bases += static_cast<double>(record.length);

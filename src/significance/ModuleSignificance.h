@@ -78,9 +78,9 @@ public:
     // A record of the input as it is read, in input order, its letters as
     // the scan reads them; scanned: whether this run scans it.
     void AddSequence(const std::string& name, const CString& letters, bool scanned);
-    // What the scan runs on each record's result while its letters are
+    // What the scan runs on each module while its record's letters are
     // there: the repeat check that AddRecord and Finish rely on.
-    RecordScanner::AfterScan AfterScan() const;
+    ModuleCheckMaker RepeatChecks() const;
     // A scanned record's result, in input order.
     void AddRecord(const RecordResult& record);
     // The bases of background Finish will simulate (0 without a module),

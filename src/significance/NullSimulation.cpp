@@ -56,10 +56,7 @@ std::vector<double> SimulateNull(const ScanModel& model, const std::vector<Sampl
             const ScanModel decoy = DecoyModel(model, PieceSeed(settings.seed, i));
             RecordScanner scanner(decoy);
             scanner.SetSitesWanted(false);  // only the modules' scores count
-            if (settings.discountRepeats)
-                scanner.SetAfterScan([&decoy](const RecordView& record, RecordResult& result) {
-                    CheckRepeats(decoy, record, result);
-                });
+            if (settings.discountRepeats) scanner.SetModuleCheck(RepeatChecks(decoy));
             const SampleChunk& chunk = chunks[static_cast<size_t>(i) % chunks.size()];
             CString letters;
             std::copy(chunk.letters.begin(), chunk.letters.end(),

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
-#include "base/SharedIndices.h"
 #include "fastmath/ExactMath.h"
 #include "scanner/PooledForward.h"
 #include "scanner/ScoreRows.h"
@@ -19,29 +19,33 @@ namespace {
 // window read on its own; rowExp is left holding the exp of the rows. The
 // forward pass runs in linear space, as the null's decoy scans do: these
 // scores are only weighed, never printed.
-double WindowScore(PooledForward& forward, const std::vector<double>& rows, int count, double backgroundSum,
+double WindowScore(PooledForward& forward, const double* rows, int count, size_t size, double backgroundSum,
                    std::vector<double>& rowExp) {
-    rowExp.resize(rows.size());
-    exactmath::ExpEach(rows.data(), rowExp.data(), rows.size());
+    rowExp.resize(size);
+    exactmath::ExpEach(rows, rowExp.data(), size);
     return forward.LastOfExp(rowExp.data(), count) - backgroundSum;
 }
 
-// A thread's own buffers for CheckModule.
-struct CheckBuffers {
-    explicit CheckBuffers(const ScanModel& model) : forward(model) {}
-    std::vector<double> rows, rowExp;
-    PooledForward forward;
+// The check of the modules one thread decodes, with its own buffers.
+class RepeatCheck final : public ModuleCheck {
+public:
+    explicit RepeatCheck(const ScanModel& model) : m_model(model), m_forward(model) {}
+    void Check(const RecordView& record, ModuleResult& module, const double* windowRows) override;
+
+private:
+    const ScanModel& m_model;
+    std::vector<double> m_rows, m_rowExp;
+    PooledForward m_forward;
 };
 
-// One module of the record.
-void CheckModule(const ScanModel& model, const RecordView& record, ModuleResult& module, CheckBuffers& buffers) {
+void RepeatCheck::Check(const RecordView& record, ModuleResult& module, const double* windowRows) {
+    const ScanModel& model = m_model;
     const int n = record.length;
     const size_t stride = model.layout.Stride();
     const int bgc = model.layout.Background();
-    std::vector<double>& rows = buffers.rows;
-    std::vector<double>& rowExp = buffers.rowExp;
-    PooledForward& forward = buffers.forward;
+    std::vector<double>& rowExp = m_rowExp;
     const int start = module.start, len = module.length;
+    const size_t size = static_cast<size_t>(len) * stride;
     const int from = std::max(0, start - kRepeatMargin), to = std::min(n, start + len + kRepeatMargin);
     std::vector<char> mask = LowComplexityMask(record.letters.m_pBuf, from, to);
     int low = 0;
@@ -53,11 +57,14 @@ void CheckModule(const ScanModel& model, const RecordView& record, ModuleResult&
     // surroundings: the window owes nothing to them.
     const bool surrounded = n > len + 2 * kCompositionContext;
     if (low == 0 && !surrounded) return;
-    rows.assign(static_cast<size_t>(len) * stride, 0);
-    ScoreRows(model, record, start, len, rows.data());
+    if (!windowRows) {
+        m_rows.resize(size);
+        ScoreRows(model, record, start, len, m_rows.data());
+        windowRows = m_rows.data();
+    }
     double recordSum = 0;
-    for (int t = 0; t < len; t++) recordSum += rows[t * stride + bgc];
-    const double whole = WindowScore(forward, rows, len, recordSum, rowExp);
+    for (int t = 0; t < len; t++) recordSum += windowRows[t * stride + bgc];
+    const double whole = WindowScore(m_forward, windowRows, len, size, recordSum, rowExp);
     if (surrounded) {
         // The window against the background of its surroundings: the
         // same rows but their background column, whose logs go into
@@ -74,10 +81,12 @@ void CheckModule(const ScanModel& model, const RecordView& record, ModuleResult&
             localSum += b;
             b = std::exp(b);
         }
-        module.compositionLoss = std::max(0.0, whole - (forward.LastOfExp(rowExp.data(), len) - localSum));
+        module.compositionLoss = std::max(0.0, whole - (m_forward.LastOfExp(rowExp.data(), len) - localSum));
     }
     if (low == 0) return;
     // Leave out every motif word that touches a low-complexity base.
+    std::vector<double>& rows = m_rows;
+    if (windowRows != rows.data()) rows.assign(windowRows, windowRows + size);
     for (int t = 0; t < len; t++)
         for (int k = 0; k < model.K(); k++) {
             const int firstBase = std::max(from, start + t - model.width[k] + 1);
@@ -87,21 +96,11 @@ void CheckModule(const ScanModel& model, const RecordView& record, ModuleResult&
             rows[t * stride + RowLayout::Forward(k)] = -2000;
             rows[t * stride + RowLayout::Reverse(k)] = -2000;
         }
-    module.repeatLoss = std::max(0.0, whole - WindowScore(forward, rows, len, recordSum, rowExp));
+    module.repeatLoss = std::max(0.0, whole - WindowScore(m_forward, rows.data(), len, size, recordSum, rowExp));
 }
-
-// Fewer modules than this are checked on the scanning thread alone.
-constexpr size_t kModulesPerThread = 64;
 
 }  // namespace
 
-void CheckRepeats(const ScanModel& model, const RecordView& record, RecordResult& result, int threads) {
-    std::vector<ModuleResult>& modules = result.modules;
-    // Each module is checked as it would be alone, by whichever thread
-    // takes it, and written by that thread only.
-    const size_t most = static_cast<size_t>(std::max(1, threads));
-    const size_t parts = std::max<size_t>(1, std::min(most, modules.size() / kModulesPerThread));
-    ForEachIndex(
-        static_cast<int>(modules.size()), static_cast<int>(parts), [&model] { return CheckBuffers(model); },
-        [&](CheckBuffers& buffers, int i) { CheckModule(model, record, modules[static_cast<size_t>(i)], buffers); });
+ModuleCheckMaker RepeatChecks(const ScanModel& model) {
+    return [&model] { return std::make_unique<RepeatCheck>(model); };
 }

@@ -14,17 +14,17 @@
 // window and its surroundings is its own surroundings, and its windows
 // lose nothing to them. The module's score less the larger loss is what
 // the E-value weighs when repeats are discounted.
-// It runs on the scanning thread, right after a record's scan, while the
-// record's letters are still there, for the run's modules and the null's
-// alike. A record with many modules (a long one) shares its modules among
-// up to `threads` threads, each module checked on one of them as it would
-// be alone.
+// It runs as the scan's traceback decodes each module window, from the
+// window's score rows the decoding computed, for the run's modules and
+// the null's alike; a long record's windows are decoded and checked by
+// several threads, each module as it would be alone.
 #ifndef FEROLITH_SIGNIFICANCE_REPEATCHECK_H
 #define FEROLITH_SIGNIFICANCE_REPEATCHECK_H
 
 #include <algorithm>
 
 #include "scanner/Background.h"
+#include "scanner/ModuleCheck.h"
 #include "scanner/RecordResult.h"
 #include "scanner/ScanModel.h"
 
@@ -35,9 +35,9 @@ constexpr int kRepeatMargin = 100;
 // window's own, gives the window's local background model.
 constexpr int kCompositionContext = 1000;
 
-// Fills lowComplexity, repeatLoss and compositionLoss of every module of
-// the record.
-void CheckRepeats(const ScanModel& model, const RecordView& record, RecordResult& result, int threads = 1);
+// The check that fills lowComplexity, repeatLoss and compositionLoss of
+// each module a scan with this model finds (RecordScanner::SetModuleCheck).
+ModuleCheckMaker RepeatChecks(const ScanModel& model);
 
 // The score the E-value weighs: the module's score, less the larger of its
 // repeat and composition losses when repeats are discounted.
