@@ -28,6 +28,28 @@ struct LetterLanes {
     std::vector<std::uint64_t> forward, reverse;
 };
 
+// The forward and reverse word sums of G groups of four rows, row i onwards
+// (i the first row's record position), into fs and bs: row i's forward
+// word is positions i - W + 1 + j, its reverse word the complements of
+// positions i - j. The groups' chains of additions run side by side, so
+// that each addition's latency is hidden behind the others'; each sum
+// still runs over the matrix rows in order.
+template <int G>
+inline void SumGroups(const double* lm, int W, bool both, const std::uint64_t* fwdLanes,
+                      const std::uint64_t* revLanes, int i, __m256d* fs, __m256d* bs) {
+    for (int g = 0; g < G; g++) fs[g] = bs[g] = _mm256_setzero_pd();
+    for (int j = 0; j < W; j++) {
+        const __m256d row = _mm256_loadu_pd(lm + 4 * j);
+        for (int g = 0; g < G; g++) {
+            fs[g] = _mm256_add_pd(fs[g], Pick(row, fwdLanes + (i + 4 * g - W + 1 + j)));
+            if (both) bs[g] = _mm256_add_pd(bs[g], Pick(row, revLanes + (i + 4 * g - j)));
+        }
+    }
+}
+
+// Groups of four rows summed side by side.
+constexpr int kGroups = 2;
+
 }  // namespace
 
 void MotifScoresAvx2(const ScanModel& model, const unsigned char* s, int first, int count, double* out) {
@@ -58,18 +80,19 @@ void MotifScoresAvx2(const ScanModel& model, const unsigned char* s, int first, 
                 out[(row + g) * stride + rc] = both ? b[g] : NO_SCORE;
             }
         };
-        for (; r + 4 <= count; r += 4) {
-            // Row i's forward word: positions i - W + 1 + j; reverse word:
-            // the complements of positions i - j.
-            const int i = first + r;
-            __m256d fs = _mm256_setzero_pd(), bs = _mm256_setzero_pd();
-            for (int j = 0; j < W; j++) {
-                __m256d row = _mm256_loadu_pd(lm + 4 * j);
-                fs = _mm256_add_pd(fs, Pick(row, fwdLanes + (i - W + 1 + j)));
-                if (both) bs = _mm256_add_pd(bs, Pick(row, revLanes + (i - j)));
+        __m256d fs[kGroups], bs[kGroups];
+        for (; r + 4 * kGroups <= count; r += 4 * kGroups) {
+            SumGroups<kGroups>(lm, W, both, fwdLanes, revLanes, first + r, fs, bs);
+            for (int g = 0; g < kGroups; g++) {
+                _mm256_store_pd(f, fs[g]);
+                _mm256_store_pd(b, bs[g]);
+                put(r + 4 * g, 4);
             }
-            _mm256_store_pd(f, fs);
-            _mm256_store_pd(b, bs);
+        }
+        for (; r + 4 <= count; r += 4) {
+            SumGroups<1>(lm, W, both, fwdLanes, revLanes, first + r, fs, bs);
+            _mm256_store_pd(f, fs[0]);
+            _mm256_store_pd(b, bs[0]);
             put(r, 4);
         }
         for (; r < count; r++) {
