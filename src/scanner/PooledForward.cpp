@@ -83,15 +83,24 @@ void PooledForward::Chain(const double* rowExp, int first, int count) {
     const bool both = model.bothStrands != 0;
     const int* width = model.width.data();
     const double* weight = m_weight.data();
+    const int mask = m_mask;
+    double* ringMantissa = m_mantissa.data();
+    std::int64_t* ringExponent = m_exponent.data();
     m_blockMantissa.resize(count);
     m_blockExponent.resize(count);
+    double* blockMantissa = m_blockMantissa.data();
+    std::int64_t* blockExponent = m_blockExponent.data();
+    // The previous entry, kept at hand: the next entry's chain starts
+    // from it.
+    double previousMantissa = first == 0 ? 0.0 : ringMantissa[(first - 1) & mask];
+    std::int64_t previousExponent = first == 0 ? 0 : ringExponent[(first - 1) & mask];
     for (int r = 0; r < count; r++) {
         const double* p = &rowExp[stride * static_cast<size_t>(r)];
         const int i = first + r, j = i + 1;
         // Entry i relative to 2^reference, the previous entry's power.
-        const std::int64_t reference = i == 0 ? 0 : m_exponent[(i - 1) & m_mask];
+        const std::int64_t reference = i == 0 ? 0 : previousExponent;
         // The first entry is the background's term alone, as in the fold.
-        double x = i == 0 ? p[bgc] : m_mantissa[(i - 1) & m_mask] * p[bgc];
+        double x = i == 0 ? p[bgc] : previousMantissa * p[bgc];
         if (m_weighting == Weighting::kStretch || (i > 0 && j >= model.minWidth)) x = x * weight[K];
         for (int k = 0; k < K && i > 0; k++) {
             const int W = width[k];
@@ -100,15 +109,17 @@ void PooledForward::Chain(const double* rowExp, int first, int count) {
             // The entry before the word; the empty stretch's is 1.
             double before;
             if (j > W) {
-                const int u = (i - W) & m_mask;
-                before = m_mantissa[u] * PowerOfTwo(m_exponent[u] - reference);
+                const int u = (i - W) & mask;
+                before = ringMantissa[u] * PowerOfTwo(ringExponent[u] - reference);
             } else {
                 before = PowerOfTwo(-reference);
             }
             x += (word * weight[k]) * before;
         }
-        Split(x, reference, m_mantissa[i & m_mask], m_exponent[i & m_mask]);
-        m_blockMantissa[r] = m_mantissa[i & m_mask];
-        m_blockExponent[r] = m_exponent[i & m_mask];
+        Split(x, reference, previousMantissa, previousExponent);
+        ringMantissa[i & mask] = previousMantissa;
+        ringExponent[i & mask] = previousExponent;
+        blockMantissa[r] = previousMantissa;
+        blockExponent[r] = previousExponent;
     }
 }
