@@ -97,7 +97,8 @@ void ScoreRows(const ScanModel& model, const RecordView& record, int first, int 
     const int maxWidth = model.maxWidth;
     thread_local std::vector<int> nearestN;
     nearestN.resize(count);
-    int lastN = -1 - maxWidth;
+    const int none = -1 - maxWidth;
+    int lastN = none;
     for (int p = first - maxWidth + 1 > 0 ? first - maxWidth + 1 : 0; p < first; p++)
         if (IsN(s[p])) lastN = p;
     for (int r = 0; r < count; r++) {
@@ -108,7 +109,9 @@ void ScoreRows(const ScanModel& model, const RecordView& record, int first, int 
         MotifScoresAvx2(model, s, first, count, out);
     else
         MotifScores(model, s, first, count, out);
-    for (int k = 0; k < K; k++) {
+    // No N within reach of any of the rows (the last one seen is the last
+    // in reach): no word to blank.
+    for (int k = 0; k < K && lastN != none; k++) {
         int W = model.width[k];
         const int fc = RowLayout::Forward(k), rc = RowLayout::Reverse(k);
         // A word that holds an N gets no score on either strand.

@@ -59,8 +59,9 @@ void MotifScoresAvx2(const ScanModel& model, const unsigned char* s, int first, 
     const int lo = std::max(0, first - model.maxWidth + 1);
     const int n = first + count - lo;
     thread_local LetterLanes lanes;
-    lanes.forward.assign(static_cast<size_t>(n) + 4, 0);
-    lanes.reverse.assign(static_cast<size_t>(n) + 4, 0);
+    lanes.forward.resize(static_cast<size_t>(n) + 4);
+    lanes.reverse.resize(static_cast<size_t>(n) + 4);
+    for (int p = n; p < n + 4; p++) lanes.forward[p] = lanes.reverse[p] = 0;
     for (int p = 0; p < n; p++) {
         lanes.forward[p] = Lanes(g_baseCode[s[lo + p]]);
         lanes.reverse[p] = Lanes(g_reverseCode[s[lo + p]]);
