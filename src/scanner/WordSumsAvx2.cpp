@@ -82,19 +82,20 @@ void MotifScoresAvx2(const ScanModel& model, const unsigned char* s, int first, 
             }
         };
         __m256d fs[kGroups], bs[kGroups];
-        for (; r + 4 * kGroups <= count; r += 4 * kGroups) {
-            SumGroups<kGroups>(lm, W, both, fwdLanes, revLanes, first + r, fs, bs);
-            for (int g = 0; g < kGroups; g++) {
+        auto putGroups = [&](int row, int groups) {
+            for (int g = 0; g < groups; g++) {
                 _mm256_store_pd(f, fs[g]);
                 _mm256_store_pd(b, bs[g]);
-                put(r + 4 * g, 4);
+                put(row + 4 * g, 4);
             }
+        };
+        for (; r + 4 * kGroups <= count; r += 4 * kGroups) {
+            SumGroups<kGroups>(lm, W, both, fwdLanes, revLanes, first + r, fs, bs);
+            putGroups(r, kGroups);
         }
         for (; r + 4 <= count; r += 4) {
             SumGroups<1>(lm, W, both, fwdLanes, revLanes, first + r, fs, bs);
-            _mm256_store_pd(f, fs[0]);
-            _mm256_store_pd(b, bs[0]);
-            put(r, 4);
+            putGroups(r, 1);
         }
         for (; r < count; r++) {
             const int i = first + r;

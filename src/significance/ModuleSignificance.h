@@ -35,7 +35,7 @@
 
 #include "base/CString.h"
 #include "scanner/RecordResult.h"
-#include "scanner/RecordScanner.h"
+#include "scanner/ModuleCheck.h"
 #include "scanner/ScanModel.h"
 #include "scanner/ScanWatch.h"
 #include "significance/NullTail.h"
