@@ -117,7 +117,8 @@ TEST(ExactMath, GivesTheLibrarysDoublesOverTheScansRanges) {
 // The run's files on random records (short ones and one long enough for
 // helper threads) with the vector routines and, through the environment,
 // with the library's calls only: byte for byte the same, for 1, 2 and 3
-// threads.
+// threads; the table's E-values too, whose null runs its decoy scans four
+// side by side only with the vector routines.
 TEST(ExactMath, RunGivesTheSameFilesWithTheLibrarysCallsForEveryThreadCount) {
     testutil::TempDir dir;
     std::mt19937 rng(4);
@@ -144,13 +145,14 @@ TEST(ExactMath, RunGivesTheSameFilesWithTheLibrarysCallsForEveryThreadCount) {
         if (library) argv.push_back("FEROLITH_EXACT_MATH=library");
         for (std::string word : {std::string(FEROLITH_BINARY), std::string("-i"), dir.Path("in.fa"), std::string("-M"),
                                  dir.Path("m.pwm"), std::string("-x"), std::string("0.02"), std::string("-o"), prefix,
-                                 std::string("--threads"), std::to_string(threads)})
+                                 std::string("--threads"), std::to_string(threads), std::string("--table"),
+                                 prefix + ".tsv", std::string("--no-null-cache")})
             argv.push_back(word);
         testutil::RunResult result =
             testutil::RunBinary("/usr/bin/env", argv, dir.Path(), dir.Path("stdout"), dir.Path("stderr"));
         EXPECT_EQ(result.status, 0) << result.err;
         std::string files;
-        for (const char* part : {"_module.txt", "_motif1.txt", "_motif2.txt", "_motif3.txt"})
+        for (const char* part : {"_module.txt", "_motif1.txt", "_motif2.txt", "_motif3.txt", ".tsv"})
             files += testutil::AfterEcho(testutil::ReadFile(prefix + part));
         return files;
     };

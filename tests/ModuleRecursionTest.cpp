@@ -3,7 +3,8 @@
 // its whole word fits in the stretch, forward-only mode reads no reverse
 // column, and no row outside the stretch is read. The null's linear-space
 // forward pass agrees with it to about 10^-12 on any stretch, long ones
-// taken a block at a time included.
+// taken a block at a time included, and its four-lane chain gives each
+// lane the one-stretch chain's doubles.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "scanner/LaneFold.h"
 #include "scanner/ModuleRecursion.h"
 #include "scanner/PooledForward.h"
+#include "scanner/PooledLanes.h"
 
 namespace module_recursion_test {
 
@@ -247,6 +249,52 @@ TEST(ModuleRecursion, LanesFoldEachRecordToTheOneRecordFoldsDoubles) {
         }
     }
     EXPECT_GT(compared, 800);
+}
+
+TEST(ModuleRecursion, PooledLanesGiveEachStretchTheOneStretchChainsDoubles) {
+    // Four stretches of one model, each with its own rows (some far below
+    // the smallest double, some without a score, some entries 0 or not
+    // normal), handed over in blocks of
+    // random sizes; every lane's values are the very doubles PooledForward
+    // gives that stretch alone.
+    std::mt19937 rng(17);
+    for (int round = 0; round < 40; round++) {
+        int K, both;
+        std::unique_ptr<TestScanner> made = RandomScanner(rng, 4, K, both);
+        TestScanner& scanner = *made;
+        scanner.Weights(20 + static_cast<int>(rng() % 300));
+        const ScanModel& model = scanner.model();
+        const size_t stride = model.layout.Stride();
+        const int n = 1 + static_cast<int>(rng() % (round < 30 ? 80 : 2000));
+        std::vector<std::vector<double>> tables;
+        for (int l = 0; l < PooledLanes::kLanes; l++) {
+            tables.push_back(RandomTable(rng, scanner.subject(), n));
+            // Now and then a background score whose exp is below the
+            // normal range or 0, so that entries leave it too.
+            for (int i = 0; i < n; i++)
+                if (rng() % 25 == 0) tables[l][i * stride + 2 * K] = rng() % 2 ? -715.0 : NO_SCORE;
+        }
+        std::vector<PooledForward> alone(PooledLanes::kLanes, PooledForward(model));
+        PooledLanes lanes(model);
+        for (int first = 0; first < n;) {
+            const int count = std::min(n - first, 1 + static_cast<int>(rng() % 300));
+            const double* rows[PooledLanes::kLanes];
+            int have[PooledLanes::kLanes];
+            for (int l = 0; l < PooledLanes::kLanes; l++) {
+                rows[l] = tables[l].data() + first * stride;
+                have[l] = count;
+            }
+            const double* values = lanes.Block(rows, have, first, count);
+            for (int l = 0; l < PooledLanes::kLanes; l++) {
+                const double* want = alone[l].Block(tables[l].data() + first * stride, first, count);
+                for (int r = 0; r < count; r++)
+                    ASSERT_EQ(std::memcmp(&values[r * PooledLanes::kLanes + l], &want[r], sizeof(double)), 0)
+                        << "round " << round << ", lane " << l << ", entry " << first + r << ": "
+                        << values[r * PooledLanes::kLanes + l] << " against " << want[r];
+            }
+            first += count;
+        }
+    }
 }
 
 }  // namespace module_recursion_test

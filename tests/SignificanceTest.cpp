@@ -117,6 +117,46 @@ TEST(NullSimulation, DecoysKeepEachMatrixPositionsInAnotherOrder) {
     EXPECT_GT(seen.size(), static_cast<size_t>(model.K())) << "the seeds draw other orders";
 }
 
+TEST(NullSimulation, PiecesScannedSideBySideScoreAsEachScannedAlone) {
+    // Pieces of many lengths (one letter, shorter than a window, a few
+    // blocks of rows, with N and a poly-A run), more pieces than chunks;
+    // each piece's modules as a scanner of its decoys finds them alone.
+    const ScanModel model(ReadInputPWM(kEvePwm), 200, 0.05, 1);
+    std::vector<SampleChunk> chunks;
+    for (int n : {3000, 1, 150, 9, 700, 2600, 1200, 200, 5000}) {
+        SampleChunk c;
+        c.letters = RandomDna(static_cast<size_t>(n), static_cast<uint64_t>(n));
+        if (n == 2600) c.letters.replace(300, 400, std::string(400, 'N')).replace(1500, 120, std::string(120, 'A'));
+        c.bases = static_cast<double>(std::count_if(c.letters.begin(), c.letters.end(), [](char b) { return b != 'N'; }));
+        chunks.push_back(c);
+    }
+    for (const bool discount : {true, false}) {
+        NullSettings settings;
+        settings.seed = 7;
+        settings.bases = 30000;
+        settings.discountRepeats = discount;
+        const int pieces = NullPieces(chunks, settings);
+        ASSERT_GT(pieces, static_cast<int>(chunks.size()));
+        std::vector<double> alone;
+        for (int i = 0; i < pieces; i++) {
+            const ScanModel decoy = DecoyModel(model, PieceSeed(settings.seed, i));
+            RecordScanner scanner(decoy);
+            scanner.SetSitesWanted(false);
+            if (discount) scanner.SetModuleCheck(RepeatChecks(decoy));
+            const std::string& letters = chunks[static_cast<size_t>(i) % chunks.size()].letters;
+            CString seq;
+            std::copy(letters.begin(), letters.end(), seq.Extend(static_cast<int>(letters.size())));
+            for (const ModuleResult& m : scanner.ScanRecord(0, "null", std::move(seq)).modules)
+                alone.push_back(EvalueScore(m, discount));
+        }
+        ASSERT_GT(alone.size(), 20u);
+        for (const int threads : {1, 3}) {
+            settings.threads = threads;
+            EXPECT_EQ(SimulateNull(model, chunks, settings), alone) << threads << " threads, discount " << discount;
+        }
+    }
+}
+
 // The plain definition of the triplet score, interval by interval.
 std::vector<char> DustByDefinition(const std::string& s) {
     auto code = [](char c) { return c == 'A' ? 0 : c == 'C' ? 1 : c == 'G' ? 2 : c == 'T' ? 3 : -1; };

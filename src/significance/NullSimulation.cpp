@@ -2,11 +2,14 @@
 #include "significance/NullSimulation.h"
 
 #include <algorithm>
+#include <numeric>
+#include <string>
 #include <utility>
 
 #include "base/SharedIndices.h"
 #include "motifs/MotifMatrix.h"
-#include "scanner/RecordScanner.h"
+#include "scanner/BestPath.h"
+#include "scanner/PooledSideBySide.h"
 #include "scanner/ScanWatch.h"
 #include "significance/NullRandom.h"
 #include "significance/RepeatCheck.h"
@@ -47,24 +50,59 @@ std::vector<double> SimulateNull(const ScanModel& model, const std::vector<Sampl
                                  const NullSettings& settings) {
     const int pieces = NullPieces(chunks, settings);
     std::vector<std::vector<double>> scores(pieces);
-    // Each piece scanned with a scanner of its own decoys, by whichever
-    // thread takes it.
+    auto chunkOf = [&](int i) -> const SampleChunk& { return chunks[static_cast<size_t>(i) % chunks.size()]; };
+    // Pieces go four to a group, whose forward passes run side by side,
+    // the pieces of like length together so that a group's lanes end near
+    // each other. Each piece is scanned with a scanner of its own decoys,
+    // by whichever thread takes its group.
+    std::vector<int> order(static_cast<size_t>(pieces));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return chunkOf(a).letters.size() < chunkOf(b).letters.size(); });
+    constexpr int kGroup = PooledLanes::kLanes;
+    struct Piece {
+        int index;
+        ScanModel decoy;
+        CString letters;
+        Background background;
+    };
     ForEachIndex(
-        pieces, settings.threads, [] { return 0; },
-        [&](int, int i) {
+        (pieces + kGroup - 1) / kGroup, settings.threads, [&model] { return PooledSideBySide(model); },
+        [&](PooledSideBySide& pass, int g) {
             if (settings.stop && settings.stop->load()) throw ScanStopped();
-            const ScanModel decoy = DecoyModel(model, PieceSeed(settings.seed, i));
-            RecordScanner scanner(decoy);
-            scanner.SetSitesWanted(false);  // only the modules' scores count
-            if (settings.discountRepeats) scanner.SetModuleCheck(RepeatChecks(decoy));
-            const SampleChunk& chunk = chunks[static_cast<size_t>(i) % chunks.size()];
-            CString letters;
-            std::copy(chunk.letters.begin(), chunk.letters.end(),
-                      letters.Extend(static_cast<int>(chunk.letters.size())));
-            RecordResult r = scanner.ScanRecord(0, "null", std::move(letters));
-            for (const ModuleResult& m : r.modules) scores[i].push_back(EvalueScore(m, settings.discountRepeats));
-            for (std::atomic<long long>* count : {settings.simulated, settings.alsoSimulated})
-                if (count) count->fetch_add(static_cast<long long>(chunk.bases), std::memory_order_relaxed);
+            std::vector<Piece> group;
+            for (int p = g * kGroup; p < std::min(pieces, (g + 1) * kGroup); p++) {
+                const int i = order[static_cast<size_t>(p)];
+                const std::string& letters = chunkOf(i).letters;
+                if (letters.size() < 2) continue;  // no window of it can be weighed
+                Piece& piece = group.emplace_back(Piece{i, DecoyModel(model, PieceSeed(settings.seed, i)), {}, {}});
+                std::copy(letters.begin(), letters.end(), piece.letters.Extend(static_cast<int>(letters.size())));
+                piece.background = EstimateBackground(piece.letters.m_pBuf, piece.letters.GetLength());
+            }
+            std::vector<RecordView> views;
+            std::vector<const ScanModel*> models;
+            for (const Piece& piece : group) {
+                views.push_back({piece.letters, piece.letters.GetLength(), piece.background});
+                models.push_back(&piece.decoy);
+            }
+            std::vector<const RecordView*> records;
+            for (const RecordView& view : views) records.push_back(&view);
+            std::vector<ModuleChoices> choices;
+            if (!group.empty()) choices = pass.FindModules(models, records);
+            for (size_t l = 0; l < group.size(); l++) {
+                const Piece& piece = group[l];
+                // Only the modules' scores count: no sites.
+                const TracedModules traced =
+                    TraceModulesBack(piece.decoy, views[l], choices[l], false, 1,
+                                     settings.discountRepeats ? RepeatChecks(piece.decoy) : ModuleCheckMaker());
+                for (const ModuleResult& m : traced.modules)
+                    scores[static_cast<size_t>(piece.index)].push_back(EvalueScore(m, settings.discountRepeats));
+            }
+            for (int p = g * kGroup; p < std::min(pieces, (g + 1) * kGroup); p++)
+                for (std::atomic<long long>* count : {settings.simulated, settings.alsoSimulated})
+                    if (count)
+                        count->fetch_add(static_cast<long long>(chunkOf(order[static_cast<size_t>(p)]).bases),
+                                         std::memory_order_relaxed);
         });
     std::vector<double> all;
     for (const std::vector<double>& s : scores) all.insert(all.end(), s.begin(), s.end());

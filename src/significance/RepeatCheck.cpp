@@ -3,7 +3,6 @@
 #include "significance/RepeatCheck.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -35,6 +34,7 @@ public:
 private:
     const ScanModel& m_model;
     std::vector<double> m_rows, m_rowExp;
+    std::vector<double> m_column;  // the surroundings' background column
     PooledForward m_forward;
 };
 
@@ -76,11 +76,13 @@ void RepeatCheck::Check(const RecordView& record, ModuleResult& module, const do
         const RecordView surroundings{record.letters, n, local};
         BackgroundColumn(model, surroundings, start, len, rowExp.data());
         double localSum = 0;
+        m_column.resize(static_cast<size_t>(len));
         for (int t = 0; t < len; t++) {
-            double& b = rowExp[t * stride + bgc];
-            localSum += b;
-            b = std::exp(b);
+            m_column[t] = rowExp[t * stride + bgc];
+            localSum += m_column[t];
         }
+        exactmath::ExpEach(m_column.data(), m_column.data(), m_column.size());
+        for (int t = 0; t < len; t++) rowExp[t * stride + bgc] = m_column[t];
         module.compositionLoss = std::max(0.0, whole - (m_forward.LastOfExp(rowExp.data(), len) - localSum));
     }
     if (low == 0) return;

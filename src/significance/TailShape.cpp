@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "base/SharedIndices.h"
-#include "scanner/PooledForward.h"
+#include "scanner/PooledLanes.h"
 #include "scanner/ScoreRows.h"
 #include "significance/DrawnWindows.h"
 
@@ -71,32 +71,45 @@ Background ChainBackground(const FirstOrderChain& chain) {
     return bg;
 }
 
-// A thread's own buffers for WindowScore.
+// A thread's own buffers for WindowScores.
 struct ScoreBuffers {
-    explicit ScoreBuffers(const ScanModel& model) : forward(model) {}
-    CString letters;
-    std::vector<double> rows;
-    PooledForward forward;
+    explicit ScoreBuffers(const ScanModel& model) : lanes(model) {}
+    CString letters[PooledLanes::kLanes];
+    std::vector<double> rows[PooledLanes::kLanes];
+    PooledLanes lanes;
 };
 
-// The window's score: the module model's log-likelihood (motif words on
-// both strands at half weight each, or the forward strand) less the
+// The scores of up to four windows (x[l] under the background chain[l]),
+// into score[l]: the module model's log-likelihood (motif words on both
+// strands at half weight each, or the forward strand) less the
 // background's, the first letter after a letter drawn from the shares.
-// The window's score rows are the scan's (ScoreRows, with the chain as the
-// background model), and the forward pass the one the null's decoy scans
-// run (PooledForward).
-double WindowScore(const ScanModel& model, const Background& chain, const std::vector<int>& x, ScoreBuffers& buf) {
-    const int n = static_cast<int>(x.size());
+// The windows' score rows are the scan's (ScoreRows, with the chain as the
+// background model), and their forward passes the ones the null's decoy
+// scans run, side by side (PooledLanes).
+void WindowScores(const ScanModel& model, const Background* const chain[], const std::vector<int>* const x[],
+                  int count, ScoreBuffers& buf, double score[]) {
     const size_t stride = model.layout.Stride();
-    buf.letters = CString();
-    char* letters = buf.letters.Extend(n);
-    for (int i = 0; i < n; i++) letters[i] = "ACGT"[x[static_cast<size_t>(i)]];
-    buf.rows.resize(stride * static_cast<size_t>(n));
-    const RecordView window{buf.letters, n, chain};
-    ScoreRows(model, window, 0, n, buf.rows.data());
-    double background = 0;
-    for (int i = 0; i < n; i++) background += buf.rows[stride * static_cast<size_t>(i) + model.layout.Background()];
-    return buf.forward.Block(buf.rows.data(), 0, n)[n - 1] - background;
+    const double* rows[PooledLanes::kLanes] = {};
+    int have[PooledLanes::kLanes] = {};
+    double background[PooledLanes::kLanes] = {};
+    int longest = 0;
+    for (int l = 0; l < count; l++) {
+        const int n = static_cast<int>(x[l]->size());
+        buf.letters[l] = CString();
+        char* letters = buf.letters[l].Extend(n);
+        for (int i = 0; i < n; i++) letters[i] = "ACGT"[(*x[l])[static_cast<size_t>(i)]];
+        buf.rows[l].resize(stride * static_cast<size_t>(n));
+        const RecordView window{buf.letters[l], n, *chain[l]};
+        ScoreRows(model, window, 0, n, buf.rows[l].data());
+        for (int i = 0; i < n; i++)
+            background[l] += buf.rows[l][stride * static_cast<size_t>(i) + model.layout.Background()];
+        rows[l] = buf.rows[l].data();
+        have[l] = n;
+        longest = std::max(longest, n);
+    }
+    const double* values = buf.lanes.Block(rows, have, 0, longest);
+    for (int l = 0; l < count; l++)
+        score[l] = values[static_cast<size_t>(have[l] - 1) * PooledLanes::kLanes + l] - background[l];
 }
 
 }  // namespace
@@ -135,12 +148,18 @@ TailShape MeasureTailShape(const ScanModel& model, const std::vector<FirstOrderC
     std::vector<Background> logs;
     for (const FirstOrderChain& chain : chains) logs.push_back(ChainBackground(chain));
     std::vector<double> scores(static_cast<size_t>(windows));
+    constexpr int kLanes = PooledLanes::kLanes;
     ForEachIndex(
-        windows, threads, [&model] { return ScoreBuffers(model); },
-        [&](ScoreBuffers& buffers, int i) {
-            scores[static_cast<size_t>(i)] =
-                WindowScore(model, logs[static_cast<size_t>(i) % logs.size()], drawn[static_cast<size_t>(i)].letters,
-                            buffers);
+        (windows + kLanes - 1) / kLanes, threads, [&model] { return ScoreBuffers(model); },
+        [&](ScoreBuffers& buffers, int group) {
+            const Background* chain[kLanes] = {};
+            const std::vector<int>* x[kLanes] = {};
+            const int first = group * kLanes, count = std::min(kLanes, windows - first);
+            for (int l = 0; l < count; l++) {
+                chain[l] = &logs[static_cast<size_t>(first + l) % logs.size()];
+                x[l] = &drawn[static_cast<size_t>(first + l)].letters;
+            }
+            WindowScores(model, chain, x, count, buffers, &scores[static_cast<size_t>(first)]);
         });
     ShapeFromScores(scores, drawn, MeasurePlantedMoments(model), shape);
     return shape;

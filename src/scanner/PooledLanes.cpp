@@ -1,0 +1,50 @@
+// The four-lane linear-space forward pass: exp of each lane's rows, the
+// four chains, then the log of every entry, as PooledForward takes them
+// for one stretch; or each lane through its own PooledForward.
+#include "scanner/PooledLanes.h"
+
+#include "fastmath/ExactMath.h"
+#include "scanner/PooledNumbers.h"
+
+PooledLanes::PooledLanes(const ScanModel& model) : m_model(model) {
+    size_t ring = 1;
+    while (ring <= static_cast<size_t>(model.maxWidth)) ring <<= 1;
+    m_mask = static_cast<int>(ring - 1);
+    m_mantissa.assign(ring * kLanes, 0.0);
+    m_exponent.assign(ring * kLanes, 0);
+    const int K = model.motifCount;
+    for (int k = 0; k < K; k++) m_weight.push_back(model.bothStrands ? model.weight[k] * 0.5 : model.weight[k]);
+    m_weight.push_back(model.weight[K]);
+    if (!exactmath::Vectorised())
+        for (int l = 0; l < kLanes; l++) m_alone.emplace_back(model);
+}
+
+const double* PooledLanes::Block(const double* const rows[], const int have[], int first, int count) {
+    const size_t stride = m_model.layout.Stride();
+    const size_t entries = static_cast<size_t>(count) * kLanes;
+    m_values.resize(entries);
+    if (!m_alone.empty()) {
+        for (int l = 0; l < kLanes; l++) {
+            if (have[l] <= 0) continue;
+            const double* values = m_alone[l].Block(rows[l], first, have[l]);
+            for (int r = 0; r < have[l]; r++) m_values[static_cast<size_t>(r) * kLanes + l] = values[r];
+        }
+        return m_values.data();
+    }
+    const double* rowExp[kLanes];
+    for (int l = 0; l < kLanes; l++) {
+        // Rows past a lane's own keep what they held, or zeros: finite.
+        if (m_rowExp[l].size() < stride * static_cast<size_t>(count)) m_rowExp[l].resize(stride * count, 0.0);
+        if (have[l] > 0) exactmath::ExpEach(rows[l], m_rowExp[l].data(), stride * static_cast<size_t>(have[l]));
+        rowExp[l] = m_rowExp[l].data();
+    }
+    m_blockMantissa.resize(entries);
+    m_blockExponent.resize(entries);
+    ChainLanes({&m_model, m_weight.data(), m_mantissa.data(), m_exponent.data(), m_mask, m_blockMantissa.data(),
+                m_blockExponent.data()},
+               rowExp, first, count);
+    exactmath::LogEach(m_blockMantissa.data(), m_values.data(), entries);
+    for (size_t e = 0; e < entries; e++)
+        m_values[e] = m_values[e] + static_cast<double>(m_blockExponent[e]) * pooled::kLn2;
+    return m_values.data();
+}
