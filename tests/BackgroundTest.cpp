@@ -6,11 +6,13 @@
 
 #include <cmath>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "TestUtil.h"
 #include "base/Nucleotide.h"
+#include "scanner/Background.h"
 
 namespace background_test {
 
@@ -85,6 +87,43 @@ TEST(Background, EmptySequence) {
     testutil::TestScanner scanner({testutil::ConsensusMatrix("A", 0.7)}, 1);
     scanner.SetSequence("");
     EXPECT_TRUE(scanner.ScoreTable().empty());
+}
+
+// The counts by their definition, one letter and one pair at a time.
+Background BackgroundByDefinition(const std::string& s) {
+    double p[20] = {};
+    for (size_t i = 0; i < s.size(); i++) {
+        const char c = s[i];
+        if (c == 'A' || c == 'C' || c == 'G' || c == 'T') p[BaseCode(c)] += 1;
+        if (i + 1 < s.size() && c != 'N' && s[i + 1] != 'N') p[Pair(c, s[i + 1])] += 1;
+    }
+    for (int a = 0; a < 4; a++)
+        for (int b = 0; b < 4; b++) p[4 + 4 * a + b] /= p[a];
+    const double sum = p[0] + p[1] + p[2] + p[3];
+    Background bg;
+    for (int a = 0; a < 4; a++) p[a] /= sum;
+    for (int j = 0; j < 20; j++) {
+        bg.probabilities[j] = p[j];
+        bg.logs[j] = p[j] > 0 && std::isfinite(p[j]) ? std::log(p[j]) : N_BACKGROUND;
+    }
+    return bg;
+}
+
+TEST(Background, CountsEveryLetterAndPairOfAnyLength) {
+    // Odd and even lengths, runs of one letter, N, ambiguity letters and
+    // lower case.
+    std::mt19937 rng(3);
+    for (int round = 0; round < 400; round++) {
+        std::string s(static_cast<size_t>(round % 41), 'A');
+        for (char& c : s) c = "ACGTACGTNRac"[rng() % (round % 3 == 0 ? 4 : 12)];
+        const Background got = EstimateBackground(s.data(), static_cast<int>(s.size()));
+        const Background want = BackgroundByDefinition(s);
+        for (int j = 0; j < 20; j++) {
+            const double g = got.probabilities[j], w = want.probabilities[j];
+            EXPECT_TRUE(g == w || (std::isnan(g) && std::isnan(w))) << s << " entry " << j << ": " << g << ", " << w;
+            EXPECT_EQ(got.logs[j], want.logs[j]) << s << " entry " << j;
+        }
+    }
 }
 
 }  // namespace background_test

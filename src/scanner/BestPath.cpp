@@ -55,9 +55,8 @@ public:
         }
         return &m_rows[m_model.layout.Offset(t - b * m_blockRows)];
     }
-    // All of the window's rows, or null when the window is too large to
-    // keep them.
-    const double* All() {
+    // Null when the window is too large to keep its rows.
+    const double* All() override {
         if (!m_keepAll) return nullptr;
         while (m_have < m_len) ComputeNext();
         return m_rows.data();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/Nucleotide.h"
+#include "fastmath/ExactMath.h"
 #include "scanner/ModuleRecursion.h"
 #include "scanner/PooledForward.h"
 
@@ -25,16 +26,22 @@ DecodedWindow DecodeSites(const ScanModel& model, const RecordView& record, Wind
     std::vector<double> F(len);
     double bg = 0.0;
     if (model.pooledSums) {
-        // In linear space, over a copy of the window's rows.
+        // In linear space, over the window's rows together (a copy when
+        // they are not kept so).
         const size_t stride = model.layout.Stride();
-        std::vector<double> window(stride * static_cast<size_t>(len));
-        for (int t = 0; t < len; t++) {
-            const double* row = rows.Row(t);
-            bg += row[bgc];
-            std::copy(row, row + stride, &window[stride * static_cast<size_t>(t)]);
+        const double* all = rows.All();
+        std::vector<double> window;
+        if (!all) {
+            window.resize(stride * static_cast<size_t>(len));
+            for (int t = 0; t < len; t++) {
+                const double* row = rows.Row(t);
+                std::copy(row, row + stride, &window[stride * static_cast<size_t>(t)]);
+            }
+            all = window.data();
         }
+        for (int t = 0; t < len; t++) bg += all[stride * static_cast<size_t>(t) + bgc];
         PooledForward forward(model, PooledForward::Weighting::kWindow);
-        const double* values = forward.Block(window.data(), 0, len);
+        const double* values = forward.Block(all, 0, len);
         F.assign(values, values + len);
     } else {
         const double* first = rows.Row(0);
@@ -53,7 +60,7 @@ DecodedWindow DecodeSites(const ScanModel& model, const RecordView& record, Wind
     std::vector<SiteResult>& sites = found.sites;
 
     int nCand = both ? 2 * K : K;
-    std::vector<double> P(nCand + 1);
+    std::vector<double> P(nCand + 1), D(nCand);
     int p = len - 1;
     while (p >= wMin - 1) {
         const double* row = rows.Row(p);
@@ -68,9 +75,13 @@ DecodedWindow DecodeSites(const ScanModel& model, const RecordView& record, Wind
             } else {
                 g = F[p] - 2000;
             }
-            double d = g - F[p];
-            P[q] = d >= -200 ? exp(d) : 0;
+            D[q] = g - F[p];
         }
+        // Each candidate's chance exp(d), 0 below e^-200: the exps of the
+        // position taken together.
+        exactmath::ExpEach(D.data(), P.data(), static_cast<size_t>(nCand));
+        for (int q = 0; q < nCand; q++)
+            if (!(D[q] >= -200)) P[q] = 0;
         double other = 1.0;
         for (int q = 0; q < nCand; q++) other -= P[q];
         P[nCand] = other;

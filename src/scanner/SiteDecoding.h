@@ -17,6 +17,9 @@ class WindowRows {
 public:
     virtual ~WindowRows() = default;
     virtual const double* Row(int t) = 0;
+    // All of the window's rows one after the other, or null when they are
+    // not kept together.
+    virtual const double* All() { return nullptr; }
 };
 
 // What the decoding of one window found.
