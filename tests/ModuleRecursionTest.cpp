@@ -46,6 +46,24 @@ std::unique_ptr<TestScanner> RandomScanner(std::mt19937& rng, int maxK, int& K, 
     return std::make_unique<TestScanner>(MatricesOfWidths(widths), both);
 }
 
+// The same with its weights for a module length of 20 to 319.
+std::unique_ptr<TestScanner> RandomWeightedScanner(std::mt19937& rng, int maxK, int& K, int& both) {
+    std::unique_ptr<TestScanner> made = RandomScanner(rng, maxK, K, both);
+    made->Weights(20 + static_cast<int>(rng() % 300));
+    return made;
+}
+
+// Rows 0 .. n - 1 handed over in blocks of 1 to 300 rows, in order:
+// block(first, count) for each.
+template <typename Block>
+void InRandomBlocks(std::mt19937& rng, int n, Block block) {
+    for (int first = 0; first < n;) {
+        const int count = std::min(n - first, 1 + static_cast<int>(rng() % 300));
+        block(first, count);
+        first += count;
+    }
+}
+
 // A score table of n rows: background scores near ln 0.25; motif scores
 // spread from about the background's level of a word to far below it, so
 // that folded terms land everywhere from dominant to negligible; now and
@@ -181,9 +199,8 @@ TEST(ModuleRecursion, PooledForwardAgreesWithTheExactFold) {
     std::mt19937 rng(5);
     for (int round = 0; round < 60; round++) {
         int K, both;
-        std::unique_ptr<TestScanner> made = RandomScanner(rng, 3, K, both);
+        std::unique_ptr<TestScanner> made = RandomWeightedScanner(rng, 3, K, both);
         TestScanner& scanner = *made;
-        scanner.Weights(20 + static_cast<int>(rng() % 300));
         int n = 1 + static_cast<int>(rng() % (round < 50 ? 80 : 3000));
         std::vector<double> T = RandomTable(rng, scanner.subject(), n);
         SCOPED_TRACE("round " + std::to_string(round) + ": K " + std::to_string(K) + ", " + std::to_string(n) +
@@ -192,15 +209,13 @@ TEST(ModuleRecursion, PooledForwardAgreesWithTheExactFold) {
         reference::ModuleLogPr(scanner.model(), n - 1, n, T.data(), exact.data());
         PooledForward pooled(scanner.model());
         const size_t stride = scanner.model().layout.Stride();
-        for (int first = 0; first < n;) {
-            int count = std::min(n - first, 1 + static_cast<int>(rng() % 300));
+        InRandomBlocks(rng, n, [&](int first, int count) {
             const double* values = pooled.Block(T.data() + first * stride, first, count);
             for (int r = 0; r < count; r++) {
                 double e = exact[first + r];
                 ASSERT_NEAR(values[r], e, 1e-13 * (first + r + std::fabs(e))) << "entry " << first + r;
             }
-            first += count;
-        }
+        });
     }
 }
 
@@ -213,10 +228,8 @@ TEST(ModuleRecursion, LanesFoldEachRecordToTheOneRecordFoldsDoubles) {
     int compared = 0;
     for (int round = 0; round < 300; round++) {
         int K, both;
-        std::unique_ptr<TestScanner> made = RandomScanner(rng, 4, K, both);
-        TestScanner& scanner = *made;
-        scanner.Weights(20 + static_cast<int>(rng() % 300));
-        const ScanModel& model = scanner.model();
+        std::unique_ptr<TestScanner> made = RandomWeightedScanner(rng, 4, K, both);
+        const ScanModel& model = made->model();
         const size_t stride = model.layout.Stride();
         const int bgc = model.layout.Background();
         const double logBg = model.logWeight[K];
@@ -224,7 +237,7 @@ TEST(ModuleRecursion, LanesFoldEachRecordToTheOneRecordFoldsDoubles) {
         LaneRows lanes;
         for (int l = 0; l < LaneRows::kLanes; l++) {
             int n = 2 + static_cast<int>(rng() % 120);
-            tables.push_back(RandomTable(rng, scanner.subject(), n));
+            tables.push_back(RandomTable(rng, made->subject(), n));
             prefix.emplace_back(n);
             reference::ModuleLogPr(model, n - 1, n, tables[l].data(), prefix[l].data());
             if (rng() % 5 == 0) continue;  // an empty lane
@@ -254,21 +267,18 @@ TEST(ModuleRecursion, LanesFoldEachRecordToTheOneRecordFoldsDoubles) {
 TEST(ModuleRecursion, PooledLanesGiveEachStretchTheOneStretchChainsDoubles) {
     // Four stretches of one model, each with its own rows (some far below
     // the smallest double, some without a score, some entries 0 or not
-    // normal), handed over in blocks of
-    // random sizes; every lane's values are the very doubles PooledForward
-    // gives that stretch alone.
+    // normal), handed over in blocks of random sizes; every lane's values
+    // are the very doubles PooledForward gives that stretch alone.
     std::mt19937 rng(17);
     for (int round = 0; round < 40; round++) {
         int K, both;
-        std::unique_ptr<TestScanner> made = RandomScanner(rng, 4, K, both);
-        TestScanner& scanner = *made;
-        scanner.Weights(20 + static_cast<int>(rng() % 300));
-        const ScanModel& model = scanner.model();
+        std::unique_ptr<TestScanner> made = RandomWeightedScanner(rng, 4, K, both);
+        const ScanModel& model = made->model();
         const size_t stride = model.layout.Stride();
         const int n = 1 + static_cast<int>(rng() % (round < 30 ? 80 : 2000));
         std::vector<std::vector<double>> tables;
         for (int l = 0; l < PooledLanes::kLanes; l++) {
-            tables.push_back(RandomTable(rng, scanner.subject(), n));
+            tables.push_back(RandomTable(rng, made->subject(), n));
             // Now and then a background score whose exp is below the
             // normal range or 0, so that entries leave it too.
             for (int i = 0; i < n; i++)
@@ -276,8 +286,7 @@ TEST(ModuleRecursion, PooledLanesGiveEachStretchTheOneStretchChainsDoubles) {
         }
         std::vector<PooledForward> alone(PooledLanes::kLanes, PooledForward(model));
         PooledLanes lanes(model);
-        for (int first = 0; first < n;) {
-            const int count = std::min(n - first, 1 + static_cast<int>(rng() % 300));
+        InRandomBlocks(rng, n, [&](int first, int count) {
             const double* rows[PooledLanes::kLanes];
             int have[PooledLanes::kLanes];
             for (int l = 0; l < PooledLanes::kLanes; l++) {
@@ -292,8 +301,7 @@ TEST(ModuleRecursion, PooledLanesGiveEachStretchTheOneStretchChainsDoubles) {
                         << "round " << round << ", lane " << l << ", entry " << first + r << ": "
                         << values[r * PooledLanes::kLanes + l] << " against " << want[r];
             }
-            first += count;
-        }
+        });
     }
 }
 
