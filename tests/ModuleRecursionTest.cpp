@@ -287,10 +287,13 @@ TEST(ModuleRecursion, PooledLanesGiveEachStretchTheOneStretchChainsDoubles) {
         std::vector<PooledForward> alone(PooledLanes::kLanes, PooledForward(model));
         PooledLanes lanes(model);
         InRandomBlocks(rng, n, [&](int first, int count) {
-            const double* rows[PooledLanes::kLanes];
+            // Block takes the exp of the rows in place: copies.
+            std::vector<double> copies[PooledLanes::kLanes];
+            double* rows[PooledLanes::kLanes];
             int have[PooledLanes::kLanes];
             for (int l = 0; l < PooledLanes::kLanes; l++) {
-                rows[l] = tables[l].data() + first * stride;
+                copies[l].assign(tables[l].begin() + first * stride, tables[l].begin() + (first + count) * stride);
+                rows[l] = copies[l].data();
                 have[l] = count;
             }
             const double* values = lanes.Block(rows, have, first, count);

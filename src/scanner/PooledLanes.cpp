@@ -3,6 +3,8 @@
 // for one stretch; or each lane through its own PooledForward.
 #include "scanner/PooledLanes.h"
 
+#include <algorithm>
+
 #include "fastmath/ExactMath.h"
 #include "scanner/PooledNumbers.h"
 
@@ -19,7 +21,7 @@ PooledLanes::PooledLanes(const ScanModel& model) : m_model(model) {
         for (int l = 0; l < kLanes; l++) m_alone.emplace_back(model);
 }
 
-const double* PooledLanes::Block(const double* const rows[], const int have[], int first, int count) {
+const double* PooledLanes::Block(double* const rows[], const int have[], int first, int count) {
     const size_t stride = m_model.layout.Stride();
     const size_t entries = static_cast<size_t>(count) * kLanes;
     m_values.resize(entries);
@@ -33,10 +35,16 @@ const double* PooledLanes::Block(const double* const rows[], const int have[], i
     }
     const double* rowExp[kLanes];
     for (int l = 0; l < kLanes; l++) {
-        // Rows past a lane's own keep what they held, or zeros: finite.
-        if (m_rowExp[l].size() < stride * static_cast<size_t>(count)) m_rowExp[l].resize(stride * count, 0.0);
-        if (have[l] > 0) exactmath::ExpEach(rows[l], m_rowExp[l].data(), stride * static_cast<size_t>(have[l]));
-        rowExp[l] = m_rowExp[l].data();
+        const size_t own = stride * static_cast<size_t>(std::max(0, have[l])), all = stride * count;
+        if (!rows[l]) {
+            if (m_idle.size() < all) m_idle.assign(all, 0.0);
+            rowExp[l] = m_idle.data();
+            continue;
+        }
+        exactmath::ExpEach(rows[l], rows[l], own);
+        // Past a lane's rows, zeros: finite numbers.
+        std::fill(rows[l] + own, rows[l] + all, 0.0);
+        rowExp[l] = rows[l];
     }
     m_blockMantissa.resize(entries);
     m_blockExponent.resize(entries);

@@ -23,12 +23,15 @@ public:
     explicit PooledLanes(const ScanModel& model);
 
     // The forward values (logs) of entries first .. first + count - 1 of
-    // every lane, from their score rows (rows[l]: lane l's first have[l]
-    // rows of the model's layout, have[l] <= count); value r of lane l at
-    // r * 4 + l, valid until the next call. Blocks come in order; first = 0
-    // starts new stretches. A lane with fewer rows than count (its stretch
-    // has ended, or it has none) chains numbers of no use from there on.
-    const double* Block(const double* const rows[], const int have[], int first, int count);
+    // every lane, from their score rows: rows[l] holds lane l's first
+    // have[l] rows of the model's layout (have[l] <= count) and has room
+    // for count rows, which Block may overwrite (it takes the exp in
+    // place); a lane without rows has a null rows[l]. Value r of lane l
+    // at r * 4 + l, valid until the next call. Blocks come in order;
+    // first = 0 starts new stretches. A lane with fewer rows than count
+    // (its stretch has ended, or it has none) chains numbers of no use
+    // from there on.
+    const double* Block(double* const rows[], const int have[], int first, int count);
 
 private:
     const ScanModel& m_model;
@@ -36,7 +39,7 @@ private:
     std::vector<double> m_mantissa;             // ring, four lanes an entry
     std::vector<std::int64_t> m_exponent;
     std::vector<double> m_weight;               // w[k] (w[k] / 2 on both strands), then w[K]
-    std::vector<double> m_rowExp[kLanes];       // exp of every score of the block, a lane's rows together
+    std::vector<double> m_idle;                 // zeros for a lane without rows
     std::vector<double> m_blockMantissa;        // the block's entries, four lanes a row
     std::vector<std::int64_t> m_blockExponent;
     std::vector<double> m_values;

@@ -11,6 +11,7 @@
 PooledSideBySide::PooledSideBySide(const ScanModel& shared) : m_shared(shared), m_lanes(shared) {
     const size_t block = static_cast<size_t>(shared.layout.BlockRows()) * shared.layout.Stride();
     for (std::vector<double>& rows : m_rows) rows.resize(block);
+    m_background.resize(static_cast<size_t>(shared.layout.BlockRows()) * PooledLanes::kLanes);
 }
 
 std::vector<ModuleChoices> PooledSideBySide::FindModules(const std::vector<const ScanModel*>& models,
@@ -27,17 +28,22 @@ std::vector<ModuleChoices> PooledSideBySide::FindModules(const std::vector<const
     }
     for (int first = 0; first < longest; first += blockRows) {
         const int rowsNow = std::min(blockRows, longest - first);
-        const double* rows[kLanes] = {};
+        double* rows[kLanes] = {};
         int have[kLanes] = {};
         for (int l = 0; l < count; l++) {
             have[l] = std::max(0, std::min(rowsNow, records[l]->length - first));
-            if (have[l] > 0) ScoreRows(*models[l], *records[l], first, have[l], m_rows[l].data());
-            rows[l] = m_rows[l].data();
+            double* own = m_rows[l].data();
+            if (have[l] > 0) ScoreRows(*models[l], *records[l], first, have[l], own);
+            // The background scores the best path reads, before the lanes
+            // take the exp of the rows in place.
+            double* bg = &m_background[static_cast<size_t>(l) * blockRows];
+            for (int r = 0; r < have[l]; r++) bg[r] = own[layout.Offset(r) + bgc];
+            rows[l] = own;
         }
         const double* values = m_lanes.Block(rows, have, first, rowsNow);
         for (int l = 0; l < count; l++)
             for (int r = 0; r < have[l]; r++)
-                passes[l]->Advance(first + r, m_rows[l][layout.Offset(r) + bgc],
+                passes[l]->Advance(first + r, m_background[static_cast<size_t>(l) * blockRows + r],
                                    values[static_cast<size_t>(r) * kLanes + l]);
     }
     std::vector<ModuleChoices> choices;

@@ -27,6 +27,7 @@ private:
     const ScanModel& m_shared;
     PooledLanes m_lanes;
     std::vector<double> m_rows[PooledLanes::kLanes];  // a block of each record's score rows
+    std::vector<double> m_background;                 // their background column, a record's rows together
 };
 
 #endif

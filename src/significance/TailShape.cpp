@@ -88,28 +88,39 @@ struct ScoreBuffers {
 // scans run, side by side (PooledLanes).
 void WindowScores(const ScanModel& model, const Background* const chain[], const std::vector<int>* const x[],
                   int count, ScoreBuffers& buf, double score[]) {
+    constexpr int kLanes = PooledLanes::kLanes;
     const size_t stride = model.layout.Stride();
-    const double* rows[PooledLanes::kLanes] = {};
-    int have[PooledLanes::kLanes] = {};
-    double background[PooledLanes::kLanes] = {};
+    const int blockRows = model.layout.BlockRows(), bgc = model.layout.Background();
+    double background[kLanes] = {};
+    int length[kLanes] = {};
     int longest = 0;
     for (int l = 0; l < count; l++) {
-        const int n = static_cast<int>(x[l]->size());
+        length[l] = static_cast<int>(x[l]->size());
         buf.letters[l] = CString();
-        char* letters = buf.letters[l].Extend(n);
-        for (int i = 0; i < n; i++) letters[i] = "ACGT"[(*x[l])[static_cast<size_t>(i)]];
-        buf.rows[l].resize(stride * static_cast<size_t>(n));
-        const RecordView window{buf.letters[l], n, *chain[l]};
-        ScoreRows(model, window, 0, n, buf.rows[l].data());
-        for (int i = 0; i < n; i++)
-            background[l] += buf.rows[l][stride * static_cast<size_t>(i) + model.layout.Background()];
-        rows[l] = buf.rows[l].data();
-        have[l] = n;
-        longest = std::max(longest, n);
+        char* letters = buf.letters[l].Extend(length[l]);
+        for (int i = 0; i < length[l]; i++) letters[i] = "ACGT"[(*x[l])[static_cast<size_t>(i)]];
+        buf.rows[l].resize(stride * static_cast<size_t>(blockRows));
+        longest = std::max(longest, length[l]);
     }
-    const double* values = buf.lanes.Block(rows, have, 0, longest);
-    for (int l = 0; l < count; l++)
-        score[l] = values[static_cast<size_t>(have[l] - 1) * PooledLanes::kLanes + l] - background[l];
+    // A block of rows of every window at a time; each window's score
+    // from its last row's value.
+    for (int first = 0; first < longest; first += blockRows) {
+        const int rowsNow = std::min(blockRows, longest - first);
+        double* rows[kLanes] = {};
+        int have[kLanes] = {};
+        for (int l = 0; l < count; l++) {
+            have[l] = std::max(0, std::min(rowsNow, length[l] - first));
+            if (have[l] == 0) continue;
+            const RecordView window{buf.letters[l], length[l], *chain[l]};
+            ScoreRows(model, window, first, have[l], buf.rows[l].data());
+            for (int r = 0; r < have[l]; r++) background[l] += buf.rows[l][stride * static_cast<size_t>(r) + bgc];
+            rows[l] = buf.rows[l].data();
+        }
+        const double* values = buf.lanes.Block(rows, have, first, rowsNow);
+        for (int l = 0; l < count; l++)
+            if (have[l] > 0 && first + have[l] == length[l])
+                score[l] = values[static_cast<size_t>(have[l] - 1) * kLanes + l] - background[l];
+    }
 }
 
 }  // namespace
