@@ -33,8 +33,8 @@ const double* PooledForward::Block(const double* rows, int first, int count) {
     return m_values.data();
 }
 
-double PooledForward::LastOfExp(const double* rowExp, int count) {
-    Chain(rowExp, 0, count);
+double PooledForward::ChainOfExp(const double* rowExp, int first, int count) {
+    Chain(rowExp, first, count);
     // The library's log: the same double as LogEach's.
     return std::log(m_blockMantissa[count - 1]) + static_cast<double>(m_blockExponent[count - 1]) * kLn2;
 }

@@ -38,7 +38,10 @@ public:
     // exp of its score rows (as ExpEach makes them): the same double as
     // Block's last. For one window scored under several background
     // columns, the exp of its motif columns taken once.
-    double LastOfExp(const double* rowExp, int count);
+    double LastOfExp(const double* rowExp, int count) { return ChainOfExp(rowExp, 0, count); }
+    // The same a block at a time (blocks in order, first = 0 starts a new
+    // stretch): the value of the block's last entry.
+    double ChainOfExp(const double* rowExp, int first, int count);
 
 private:
     // The chain over entries first .. first + count - 1 into the block's

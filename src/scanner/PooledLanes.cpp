@@ -4,6 +4,7 @@
 #include "scanner/PooledLanes.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "fastmath/ExactMath.h"
 #include "scanner/PooledNumbers.h"
@@ -55,4 +56,25 @@ const double* PooledLanes::Block(double* const rows[], const int have[], int fir
     for (size_t e = 0; e < entries; e++)
         m_values[e] = m_values[e] + static_cast<double>(m_blockExponent[e]) * pooled::kLn2;
     return m_values.data();
+}
+
+void PooledLanes::ChainOfExp(const double* const rowExp[], int first, int count, double last[]) {
+    if (!m_alone.empty()) {
+        for (int l = 0; l < kLanes; l++)
+            if (rowExp[l]) last[l] = m_alone[l].ChainOfExp(rowExp[l], first, count);
+        return;
+    }
+    const size_t all = m_model.layout.Stride() * static_cast<size_t>(count);
+    const double* lanes[kLanes];
+    for (int l = 0; l < kLanes; l++) {
+        if (!rowExp[l] && m_idle.size() < all) m_idle.assign(all, 0.0);
+        lanes[l] = rowExp[l] ? rowExp[l] : m_idle.data();
+    }
+    ChainLanes({&m_model, m_weight.data(), m_mantissa.data(), m_exponent.data(), m_mask, nullptr, nullptr}, lanes,
+               first, count);
+    // The library's log: the same double as LogEach's.
+    const size_t at = static_cast<size_t>((first + count - 1) & m_mask) * kLanes;
+    for (int l = 0; l < kLanes; l++)
+        if (rowExp[l])
+            last[l] = std::log(m_mantissa[at + l]) + static_cast<double>(m_exponent[at + l]) * pooled::kLn2;
 }

@@ -32,6 +32,12 @@ public:
     // (its stretch has ended, or it has none) chains numbers of no use
     // from there on.
     const double* Block(double* const rows[], const int have[], int first, int count);
+    // For stretches whose last value alone counts: the chain of entries
+    // first .. first + count - 1 of every lane from the exp of their rows
+    // (rowExp[l], count rows; null for a lane not in use), blocks in order
+    // as for Block, and into last[l] the value (log) of the block's last
+    // entry of each lane in use.
+    void ChainOfExp(const double* const rowExp[], int first, int count, double last[]);
 
 private:
     const ScanModel& m_model;
@@ -57,7 +63,7 @@ struct LaneChain {
     double* ringMantissa;
     std::int64_t* ringExponent;
     int mask;
-    double* blockMantissa;
+    double* blockMantissa;  // null: the entries are only kept in the ring
     std::int64_t* blockExponent;
 };
 void ChainLanes(const LaneChain& chain, const double* const rowExp[], int first, int count);

@@ -98,6 +98,7 @@ void ChainLanes(const LaneChain& chain, const double* const rowExp[], int first,
         const size_t at = ringAt(i);
         _mm256_storeu_pd(ringMantissa + at, previousMantissa);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(ringExponent + at), previousExponent);
+        if (!chain.blockMantissa) continue;
         _mm256_storeu_pd(chain.blockMantissa + 4 * static_cast<size_t>(r), previousMantissa);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(chain.blockExponent + 4 * static_cast<size_t>(r)),
                             previousExponent);

@@ -3,39 +3,29 @@
 #include "significance/RepeatCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "fastmath/ExactMath.h"
-#include "scanner/PooledForward.h"
+#include "scanner/PooledLanes.h"
 #include "scanner/ScoreRows.h"
 #include "significance/LowComplexity.h"
 
 namespace {
 
-// The module model's log-likelihood of a window's rows (count rows of the
-// model's layout) less their background scores (backgroundSum), the
-// window read on its own; rowExp is left holding the exp of the rows. The
-// forward pass runs in linear space, as the null's decoy scans do: these
-// scores are only weighed, never printed.
-double WindowScore(PooledForward& forward, const double* rows, int count, size_t size, double backgroundSum,
-                   std::vector<double>& rowExp) {
-    rowExp.resize(size);
-    exactmath::ExpEach(rows, rowExp.data(), size);
-    return forward.LastOfExp(rowExp.data(), count) - backgroundSum;
-}
-
 // The check of the modules one thread decodes, with its own buffers.
 class RepeatCheck final : public ModuleCheck {
 public:
-    explicit RepeatCheck(const ScanModel& model) : m_model(model), m_forward(model) {}
+    explicit RepeatCheck(const ScanModel& model) : m_model(model), m_lanes(model) {}
     void Check(const RecordView& record, ModuleResult& module, const double* windowRows) override;
 
 private:
     const ScanModel& m_model;
-    std::vector<double> m_rows, m_rowExp;
+    std::vector<double> m_rows;
+    std::vector<double> m_exp[3];  // a block of each pass's rows, their exp
     std::vector<double> m_column;  // the surroundings' background column
-    PooledForward m_forward;
+    PooledLanes m_lanes;
 };
 
 void RepeatCheck::Check(const RecordView& record, ModuleResult& module, const double* windowRows) {
@@ -43,7 +33,6 @@ void RepeatCheck::Check(const RecordView& record, ModuleResult& module, const do
     const int n = record.length;
     const size_t stride = model.layout.Stride();
     const int bgc = model.layout.Background();
-    std::vector<double>& rowExp = m_rowExp;
     const int start = module.start, len = module.length;
     const size_t size = static_cast<size_t>(len) * stride;
     const int from = std::max(0, start - kRepeatMargin), to = std::min(n, start + len + kRepeatMargin);
@@ -64,41 +53,64 @@ void RepeatCheck::Check(const RecordView& record, ModuleResult& module, const do
     }
     double recordSum = 0;
     for (int t = 0; t < len; t++) recordSum += windowRows[t * stride + bgc];
-    const double whole = WindowScore(m_forward, windowRows, len, size, recordSum, rowExp);
+    Background local;
     if (surrounded) {
-        // The window against the background of its surroundings: the
-        // same rows but their background column, whose logs go into
-        // the exp of the rows in place, so that one exp of the motif
-        // columns serves both forward passes.
         const int near = std::max(0, start - kCompositionContext);
         const int far = std::min(n, start + len + kCompositionContext);
-        const Background local = EstimateBackground(record.letters.m_pBuf + near, far - near);
-        const RecordView surroundings{record.letters, n, local};
-        BackgroundColumn(model, surroundings, start, len, rowExp.data());
-        double localSum = 0;
-        m_column.resize(static_cast<size_t>(len));
-        for (int t = 0; t < len; t++) {
-            m_column[t] = rowExp[t * stride + bgc];
-            localSum += m_column[t];
-        }
-        exactmath::ExpEach(m_column.data(), m_column.data(), m_column.size());
-        for (int t = 0; t < len; t++) rowExp[t * stride + bgc] = m_column[t];
-        module.compositionLoss = std::max(0.0, whole - (m_forward.LastOfExp(rowExp.data(), len) - localSum));
+        local = EstimateBackground(record.letters.m_pBuf + near, far - near);
     }
-    if (low == 0) return;
-    // Leave out every motif word that touches a low-complexity base.
-    std::vector<double>& rows = m_rows;
-    if (windowRows != rows.data()) rows.assign(windowRows, windowRows + size);
-    for (int t = 0; t < len; t++)
-        for (int k = 0; k < model.K(); k++) {
-            const int firstBase = std::max(from, start + t - model.width[k] + 1);
-            bool touches = false;
-            for (int i = firstBase; i <= start + t && !touches; i++) touches = mask[i - from];
-            if (!touches) continue;
-            rows[t * stride + RowLayout::Forward(k)] = -2000;
-            rows[t * stride + RowLayout::Reverse(k)] = -2000;
+    const RecordView surroundings{record.letters, n, local};
+    // The window's module-model scores, each the window read on its own
+    // with the forward pass of the null's decoy scans: against the
+    // record's background (lane 0), against its surroundings' (lane 1,
+    // when surrounded) and without every motif word that touches a
+    // low-complexity base (lane 2, when there is one). The three passes
+    // run side by side, a block of rows at a time, and one exp of the rows
+    // serves them all: the surroundings' lane takes the exp of its own
+    // background column, and a word left out gets the exp of the score of
+    // a word that cannot be.
+    static const double kLeftOut = std::exp(-2000.0);
+    const int blockRows = model.layout.BlockRows();
+    for (std::vector<double>& e : m_exp) e.resize(static_cast<size_t>(blockRows) * stride);
+    double localSum = 0, last[PooledLanes::kLanes] = {};
+    for (int first = 0; first < len; first += blockRows) {
+        const int count = std::min(blockRows, len - first);
+        const size_t numbers = static_cast<size_t>(count) * stride;
+        exactmath::ExpEach(windowRows + static_cast<size_t>(first) * stride, m_exp[0].data(), numbers);
+        const double* lanes[PooledLanes::kLanes] = {m_exp[0].data(), nullptr, nullptr, nullptr};
+        if (surrounded) {
+            double* e = m_exp[1].data();
+            std::copy(m_exp[0].data(), m_exp[0].data() + numbers, e);
+            BackgroundColumn(model, surroundings, start + first, count, e);
+            m_column.resize(static_cast<size_t>(count));
+            for (int t = 0; t < count; t++) {
+                m_column[t] = e[t * stride + bgc];
+                localSum += m_column[t];
+            }
+            exactmath::ExpEach(m_column.data(), m_column.data(), m_column.size());
+            for (int t = 0; t < count; t++) e[t * stride + bgc] = m_column[t];
+            lanes[1] = e;
         }
-    module.repeatLoss = std::max(0.0, whole - WindowScore(m_forward, rows.data(), len, size, recordSum, rowExp));
+        if (low > 0) {
+            double* e = m_exp[2].data();
+            std::copy(m_exp[0].data(), m_exp[0].data() + numbers, e);
+            for (int t = 0; t < count; t++)
+                for (int k = 0; k < model.K(); k++) {
+                    const int end = start + first + t;
+                    const int firstBase = std::max(from, end - model.width[k] + 1);
+                    bool touches = false;
+                    for (int i = firstBase; i <= end && !touches; i++) touches = mask[i - from];
+                    if (!touches) continue;
+                    e[t * stride + RowLayout::Forward(k)] = kLeftOut;
+                    e[t * stride + RowLayout::Reverse(k)] = kLeftOut;
+                }
+            lanes[2] = e;
+        }
+        m_lanes.ChainOfExp(lanes, first, count, last);
+    }
+    const double whole = last[0] - recordSum;
+    if (surrounded) module.compositionLoss = std::max(0.0, whole - (last[1] - localSum));
+    if (low > 0) module.repeatLoss = std::max(0.0, whole - (last[2] - recordSum));
 }
 
 }  // namespace
