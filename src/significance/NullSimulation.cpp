@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "base/SharedIndices.h"
-#include "motifs/MotifMatrix.h"
 #include "scanner/BestPath.h"
 #include "scanner/PooledSideBySide.h"
 #include "scanner/ScanWatch.h"
@@ -17,22 +16,23 @@
 uint64_t PieceSeed(uint64_t seed, int piece) { return SplitMix64(SplitMix64(seed) ^ static_cast<uint64_t>(piece)); }
 
 ScanModel DecoyModel(const ScanModel& model, uint64_t seed) {
+    // The model itself with each matrix's positions, and the logs of their
+    // entries (the same doubles in another order), as the seed draws them.
     NullRandom random(seed);
-    std::vector<MotifMatrix> decoys;
+    ScanModel decoy = model;
     for (int k = 0; k < model.K(); k++) {
-        MotifMatrix m;
-        m.id = model.motifId[k];
-        m.name = model.motifName[k];
-        m.width = model.width[k];
-        std::vector<int> order(m.width);
-        for (int j = 0; j < m.width; j++) order[j] = j;
-        for (int j = m.width - 1; j > 0; j--) std::swap(order[j], order[random.Next() % static_cast<uint64_t>(j + 1)]);
-        for (int j = 0; j < m.width; j++)
-            m.rows.insert(m.rows.end(), model.matrix[k].begin() + 4 * order[j],
-                          model.matrix[k].begin() + 4 * order[j] + 4);
-        decoys.push_back(std::move(m));
+        const int W = model.width[k];
+        std::vector<int> order(W);
+        for (int j = 0; j < W; j++) order[j] = j;
+        for (int j = W - 1; j > 0; j--) std::swap(order[j], order[random.Next() % static_cast<uint64_t>(j + 1)]);
+        const double* logs = model.LogMatrix(k);
+        double* decoyLogs = &decoy.logMatrix[decoy.logMatrixStart[k]];
+        for (int j = 0; j < W; j++)
+            for (int b = 0; b < 4; b++) {
+                decoy.matrix[k][4 * j + b] = model.matrix[k][4 * order[j] + b];
+                decoyLogs[4 * j + b] = logs[4 * order[j] + b];
+            }
     }
-    ScanModel decoy = ScanModel::FromProbabilities(decoys, model.moduleLen, model.moduleRate, model.bothStrands);
     decoy.pooledSums = true;
     return decoy;
 }
