@@ -38,13 +38,13 @@ const double* PooledLanes::Block(double* const rows[], const int have[], int fir
     for (int l = 0; l < kLanes; l++) {
         const size_t own = stride * static_cast<size_t>(std::max(0, have[l])), all = stride * count;
         if (!rows[l]) {
-            if (m_idle.size() < all) m_idle.assign(all, 0.0);
+            if (m_idle.size() < all) m_idle.assign(all, 1.0);
             rowExp[l] = m_idle.data();
             continue;
         }
         exactmath::ExpEach(rows[l], rows[l], own);
-        // Past a lane's rows, zeros: finite numbers.
-        std::fill(rows[l] + own, rows[l] + all, 0.0);
+        // Past a lane's rows, ones (see m_idle).
+        std::fill(rows[l] + own, rows[l] + all, 1.0);
         rowExp[l] = rows[l];
     }
     m_blockMantissa.resize(entries);
@@ -67,7 +67,7 @@ void PooledLanes::ChainOfExp(const double* const rowExp[], int first, int count,
     const size_t all = m_model.layout.Stride() * static_cast<size_t>(count);
     const double* lanes[kLanes];
     for (int l = 0; l < kLanes; l++) {
-        if (!rowExp[l] && m_idle.size() < all) m_idle.assign(all, 0.0);
+        if (!rowExp[l] && m_idle.size() < all) m_idle.assign(all, 1.0);
         lanes[l] = rowExp[l] ? rowExp[l] : m_idle.data();
     }
     ChainLanes({&m_model, m_weight.data(), m_mantissa.data(), m_exponent.data(), m_mask, nullptr, nullptr}, lanes,

@@ -45,7 +45,10 @@ private:
     std::vector<double> m_mantissa;             // ring, four lanes an entry
     std::vector<std::int64_t> m_exponent;
     std::vector<double> m_weight;               // w[k] (w[k] / 2 on both strands), then w[K]
-    std::vector<double> m_idle;                 // zeros for a lane without rows
+    // The exp of a lane's rows where it has none: ones, which keep its
+    // chain among positive normal numbers (the quick split into mantissa
+    // and power of two), not zeros.
+    std::vector<double> m_idle;
     std::vector<double> m_blockMantissa;        // the block's entries, four lanes a row
     std::vector<std::int64_t> m_blockExponent;
     std::vector<double> m_values;
