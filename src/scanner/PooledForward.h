@@ -34,13 +34,10 @@ public:
     // until the next call. Blocks come in order; first = 0 starts a new
     // stretch.
     const double* Block(const double* rows, int first, int count);
-    // The last forward value (log) of a new stretch of count rows, from the
-    // exp of its score rows (as ExpEach makes them): the same double as
-    // Block's last. For one window scored under several background
-    // columns, the exp of its motif columns taken once.
-    double LastOfExp(const double* rowExp, int count) { return ChainOfExp(rowExp, 0, count); }
-    // The same a block at a time (blocks in order, first = 0 starts a new
-    // stretch): the value of the block's last entry.
+    // For a stretch whose last value alone counts: the chain of entries
+    // first .. first + count - 1 from the exp of their score rows (as
+    // ExpEach makes them), blocks in order as for Block, and the value
+    // (log) of the block's last entry: the same double as Block's last.
     double ChainOfExp(const double* rowExp, int first, int count);
 
 private:

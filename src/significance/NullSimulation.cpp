@@ -85,10 +85,8 @@ std::vector<double> SimulateNull(const ScanModel& model, const std::vector<Sampl
                 views.push_back({piece.letters, piece.letters.GetLength(), piece.background});
                 models.push_back(&piece.decoy);
             }
-            std::vector<const RecordView*> records;
-            for (const RecordView& view : views) records.push_back(&view);
             std::vector<ModuleChoices> choices;
-            if (!group.empty()) choices = pass.FindModules(models, records);
+            if (!group.empty()) choices = pass.FindModules(models, views);
             for (size_t l = 0; l < group.size(); l++) {
                 const Piece& piece = group[l];
                 // Only the modules' scores count: no sites.

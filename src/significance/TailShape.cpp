@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "base/SharedIndices.h"
-#include "scanner/PooledLanes.h"
+#include "scanner/PooledSideBySide.h"
 #include "scanner/ScoreRows.h"
 #include "significance/DrawnWindows.h"
 
@@ -73,10 +73,9 @@ Background ChainBackground(const FirstOrderChain& chain) {
 
 // A thread's own buffers for WindowScores.
 struct ScoreBuffers {
-    explicit ScoreBuffers(const ScanModel& model) : lanes(model) {}
+    explicit ScoreBuffers(const ScanModel& model) : side(model) {}
     CString letters[PooledLanes::kLanes];
-    std::vector<double> rows[PooledLanes::kLanes];
-    PooledLanes lanes;
+    PooledSideBySide side;
 };
 
 // The scores of up to four windows (x[l] under the background chain[l]),
@@ -85,42 +84,23 @@ struct ScoreBuffers {
 // background's, the first letter after a letter drawn from the shares.
 // The windows' score rows are the scan's (ScoreRows, with the chain as the
 // background model), and their forward passes the ones the null's decoy
-// scans run, side by side (PooledLanes).
+// scans run, side by side.
 void WindowScores(const ScanModel& model, const Background* const chain[], const std::vector<int>* const x[],
                   int count, ScoreBuffers& buf, double score[]) {
-    constexpr int kLanes = PooledLanes::kLanes;
-    const size_t stride = model.layout.Stride();
-    const int blockRows = model.layout.BlockRows(), bgc = model.layout.Background();
-    double background[kLanes] = {};
-    int length[kLanes] = {};
-    int longest = 0;
+    std::vector<RecordView> windows;
+    std::vector<const ScanModel*> models(static_cast<size_t>(count), &model);
     for (int l = 0; l < count; l++) {
-        length[l] = static_cast<int>(x[l]->size());
+        const int n = static_cast<int>(x[l]->size());
         buf.letters[l] = CString();
-        char* letters = buf.letters[l].Extend(length[l]);
-        for (int i = 0; i < length[l]; i++) letters[i] = "ACGT"[(*x[l])[static_cast<size_t>(i)]];
-        buf.rows[l].resize(stride * static_cast<size_t>(blockRows));
-        longest = std::max(longest, length[l]);
+        char* letters = buf.letters[l].Extend(n);
+        for (int i = 0; i < n; i++) letters[i] = "ACGT"[(*x[l])[static_cast<size_t>(i)]];
+        windows.push_back({buf.letters[l], n, *chain[l]});
     }
-    // A block of rows of every window at a time; each window's score
-    // from its last row's value.
-    for (int first = 0; first < longest; first += blockRows) {
-        const int rowsNow = std::min(blockRows, longest - first);
-        double* rows[kLanes] = {};
-        int have[kLanes] = {};
-        for (int l = 0; l < count; l++) {
-            have[l] = std::max(0, std::min(rowsNow, length[l] - first));
-            if (have[l] == 0) continue;
-            const RecordView window{buf.letters[l], length[l], *chain[l]};
-            ScoreRows(model, window, first, have[l], buf.rows[l].data());
-            for (int r = 0; r < have[l]; r++) background[l] += buf.rows[l][stride * static_cast<size_t>(r) + bgc];
-            rows[l] = buf.rows[l].data();
-        }
-        const double* values = buf.lanes.Block(rows, have, first, rowsNow);
-        for (int l = 0; l < count; l++)
-            if (have[l] > 0 && first + have[l] == length[l])
-                score[l] = values[static_cast<size_t>(have[l] - 1) * kLanes + l] - background[l];
-    }
+    double background[PooledLanes::kLanes] = {};
+    buf.side.ForEachRow(models, windows, [&](int l, int i, double backgroundScore, double value) {
+        background[l] += backgroundScore;
+        if (i == windows[l].length - 1) score[l] = value - background[l];
+    });
 }
 
 }  // namespace
