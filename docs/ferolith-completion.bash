@@ -42,6 +42,7 @@ _ferolith_options=(
     --shard-plan:word
     --merge:merge
     --no-repeat-discount
+    --no-self-calibration
     --unique-windows
     --no-null-cache
 )

@@ -3,10 +3,12 @@
 // refused, shards give the E-values of one run, seeds move them within the
 // stated spread, a module in a repeat is discounted (and says so), overlapping
 // records count each genome window once when asked, the null kept in the
-// cache folder is used again only for the same scan, and a terminal sees
-// the E-value phase.
+// cache folder is used again only for the same scan, a run whose own
+// modules fall short of the null scales it down, and a terminal sees the
+// E-value phase.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -115,6 +117,47 @@ TEST_F(Significance, ModulesInRepeatsAreDiscountedUnlessAsked) {
     EXPECT_GT(std::stod(discounted[4]), 1);
     // The historic result files do not change.
     EXPECT_EQ(testutil::AfterEcho(Read("d_module.txt")), testutil::AfterEcho(Read("n_module.txt")));
+}
+
+TEST_F(Significance, TheRunsOwnModulesScaleDownANullTheyFallShortOf) {
+    // The eve matrices reach a module score of 1 in real fly upstream DNA
+    // less often than their decoys do: with x = 0.02 (every window of
+    // 200 bases may become a module there) the run holds about half the
+    // modules the null expects, and every E-value is the null's times one
+    // factor below 1, which the page states.
+    const std::string dna = std::string(FEROLITH_SOURCE_DIR) + "/tests/data/dna/dm3_upstream2000_100.fa.gz";
+    const auto run = [&](const std::string& out, const std::string& x, bool calibrate) {
+        Words args = {"-i", dna,        "-M",      testutil::kEvePwm, "-K",     "4",          "-L",
+                      "200", "-x",     x,          "--quiet",         "-o",     out,          "--table",
+                      out + ".tsv",     "--html",  out + ".html",     "--no-null-cache"};
+        if (!calibrate) args.push_back("--no-self-calibration");
+        return RunInFolder(FEROLITH_BINARY, args, m_dir).status;
+    };
+    ASSERT_EQ(run("c", "0.02", true), 0);
+    ASSERT_EQ(run("n", "0.02", false), 0);
+    const auto calibrated = ByModule(Rows("c.tsv")), plain = ByModule(Rows("n.tsv"));
+    ASSERT_EQ(calibrated.size(), plain.size());
+    ASSERT_GT(plain.size(), 20u);
+    double least = 1e300, most = 0;
+    for (const auto& [key, row] : plain) {
+        ASSERT_EQ(calibrated.count(key), 1u) << key.first << " " << key.second;
+        EXPECT_EQ(calibrated.at(key)[3], row[3]) << "the same module, the same score";
+        const double ratio = std::stod(calibrated.at(key)[4]) / std::stod(row[4]);
+        least = std::min(least, ratio);
+        most = std::max(most, ratio);
+    }
+    EXPECT_LT(most, 0.8);
+    EXPECT_GT(least, 0.3);
+    EXPECT_LT(most / least, 1.011) << "one factor, up to the printed three digits";
+    EXPECT_NE(Read("c.html").find("(--no-self-calibration)"), std::string::npos);
+    EXPECT_EQ(Read("n.html").find("(--no-self-calibration)"), std::string::npos);
+    // With x = 0.01 the null expects too few modules where every window may
+    // become one to tell: the E-values are the null's.
+    ASSERT_EQ(run("s", "0.01", true), 0);
+    ASSERT_EQ(run("t", "0.01", false), 0);
+    EXPECT_GT(Rows("s.tsv").size(), 1u);
+    EXPECT_EQ(Read("s.tsv"), Read("t.tsv"));
+    EXPECT_EQ(testutil::AfterEcho(Read("c_module.txt")), testutil::AfterEcho(Read("n_module.txt")));
 }
 
 TEST_F(Significance, UniqueWindowsReportAndCountEachGenomeWindowOnce) {

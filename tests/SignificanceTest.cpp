@@ -27,6 +27,7 @@
 #include "significance/NullTail.h"
 #include "significance/RepeatCheck.h"
 #include "significance/SearchSpace.h"
+#include "significance/SelfCalibration.h"
 #include "significance/TailShape.h"
 #include "significance/TandemPeriods.h"
 
@@ -517,6 +518,42 @@ TEST(NullTail, CountsItsBulkAndFallsAsTheShapeBeyond) {
         previous = null.Rate(s);
     }
     EXPECT_EQ(NullTail({}, 2e6, shape).Rate(100), 0.5e-6) << "no null module: one in the bases, at any score";
+}
+
+TEST(SelfCalibration, ScalesTheNullDownOnlyWhereTheRunsOwnModulesFallShort) {
+    // A null of 600 modules in 1 Mb, one every 0.01 of score from 10 down.
+    std::vector<double> scores;
+    for (int j = 0; j < 600; j++) scores.push_back(10 - 0.01 * j);
+    const NullTail null(scores, 1e6, TailShape());
+    const auto run = [](int high, int low) {
+        std::vector<double> s(static_cast<size_t>(high), 9.5);
+        s.insert(s.end(), static_cast<size_t>(low), 2.0);
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::vector<double> scores;
+        double bases, x;
+        double factor, expected;
+    } cases[] = {
+        // The anchor where the null expects 100 (a score of 9.0): 45 found.
+        {"fewer than expected", run(45, 1000), 1e6, 0.01, 55.0 / 110, 100},
+        {"more than expected (true modules among them)", run(150, 0), 1e6, 0.01, 1, 100},
+        // A tenth of the bases: the null expects 60 at the lowest score with
+        // every window a module (1, for x = 0.01 and L = 500).
+        {"fewer bases, anchored at the entry score", run(0, 30), 1e5, 0.01, 40.0 / 70, 60},
+        {"too few expected to tell", run(0, 0), 2e4, 0.01, 1, 12},
+        // x = 1e-4 makes only windows above 9.16 modules: the anchor at
+        // 10.16 is beyond the null's best, where it expects about 13.
+        {"a strict x", run(0, 0), 1e6, 1e-4, 1, 300 * std::exp(-(10.16 - 7.01))},
+    };
+    for (const Case& c : cases) {
+        const SelfCalibration cal = CalibrateOnOwnModules(null, c.scores, c.bases, 500, c.x);
+        EXPECT_NEAR(cal.factor, c.factor, 1e-12) << c.what;
+        EXPECT_NEAR(cal.expected, c.expected, 0.02 * c.expected) << c.what;
+        EXPECT_GE(cal.score, std::max(0.0, ModuleEntryScore(500, c.x)) + SelfCalibration::kMargin) << c.what;
+    }
+    EXPECT_EQ(CalibrateOnOwnModules(NullTail(), {}, 1e6, 500, 0.01).factor, 1) << "no null";
 }
 
 TEST(QValues, BenjaminiHochbergOverEValues) {

@@ -86,4 +86,5 @@ def scan(
     repeat_discount: bool = ...,
     unique_windows: bool = ...,
     null_cache: bool = ...,
+    self_calibration: bool = ...,
 ) -> ScanResult: ...

@@ -37,6 +37,7 @@ class _ScanSettings:
     discount_repeats: bool
     unique_windows: bool
     null_cache_folder: str
+    self_calibration: bool
     def __init__(self) -> None: ...
     def check(self) -> str: ...
 

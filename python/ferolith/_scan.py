@@ -80,7 +80,7 @@ _INT64 = (-2**63, 2**63 - 1)
 
 
 def _settings(motif_list, L, x, both_strands, threads, ambiguous_as_n, mask_lowercase, significance, seed,
-              search_space, max_evalue, repeat_discount, unique_windows, null_cache):
+              search_space, max_evalue, repeat_discount, unique_windows, null_cache, self_calibration):
     """The scan settings of the keywords; the scan checks their values."""
     a = _arguments
     s = _ferolith._ScanSettings()
@@ -100,6 +100,7 @@ def _settings(motif_list, L, x, both_strands, threads, ambiguous_as_n, mask_lowe
     s.discount_repeats = a.flag("repeat_discount", repeat_discount)
     s.unique_windows = a.flag("unique_windows", unique_windows)
     s.null_cache_folder = _ferolith._user_cache_folder() if a.flag("null_cache", null_cache) else ""
+    s.self_calibration = a.flag("self_calibration", self_calibration)
     problem = s.check()
     if problem:
         raise ValueError(problem)
@@ -108,7 +109,7 @@ def _settings(motif_list, L, x, both_strands, threads, ambiguous_as_n, mask_lowe
 
 def scan(sequences, motifs, L=200, x=0.0005, both_strands=True, threads=0, ambiguous_as_n=False,
          mask_lowercase=False, significance=True, seed=1, search_space=None, max_evalue=None,
-         repeat_discount=True, unique_windows=False, null_cache=True):
+         repeat_discount=True, unique_windows=False, null_cache=True, self_calibration=True):
     """Find the cis-regulatory modules in sequences.
 
     The command line's scan, with the same results: a module-model forward
@@ -173,6 +174,10 @@ def scan(sequences, motifs, L=200, x=0.0005, both_strands=True, threads=0, ambig
         Keep the E-values' null in the user's cache folder
         ($XDG_CACHE_HOME/ferolith or ~/.cache/ferolith), so that the same
         scan run again reads it back (off: --no-null-cache).
+    self_calibration : bool, default True
+        Where the scan's own modules at an E-value of about a hundred are
+        fewer than the null expects, scale the null down to them (off:
+        --no-self-calibration).
 
     Returns
     -------
@@ -201,5 +206,6 @@ def scan(sequences, motifs, L=200, x=0.0005, both_strands=True, threads=0, ambig
     """
     motif_list = _motif_list(motifs)
     settings = _settings(motif_list, L, x, both_strands, threads, ambiguous_as_n, mask_lowercase,
-                         significance, seed, search_space, max_evalue, repeat_discount, unique_windows, null_cache)
+                         significance, seed, search_space, max_evalue, repeat_discount, unique_windows, null_cache,
+                         self_calibration)
     return ScanResult(_ferolith._scan(_records(sequences), settings), motif_list)

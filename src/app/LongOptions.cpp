@@ -122,6 +122,7 @@ const LongOption kOptions[] = {
      [](RunOptions& p, const std::string& v) { p.shardPlan = WholeNumber("--shard-plan", v, 1, 1000000); }},
     {"merge", true, [](RunOptions&, const std::string&) { ThrowMergeNotFirst(); }},
     {"no-repeat-discount", false, [](RunOptions& p, const std::string&) { p.noRepeatDiscount = true; }},
+    {"no-self-calibration", false, [](RunOptions& p, const std::string&) { p.noSelfCalibration = true; }},
     {"unique-windows", false, [](RunOptions& p, const std::string&) { p.uniqueWindows = true; }},
     {"no-null-cache", false, [](RunOptions& p, const std::string&) { p.noNullCache = true; }},
 };

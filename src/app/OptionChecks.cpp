@@ -28,6 +28,7 @@ ScanSettings ValueSettings(const RunOptions& o) {
     s.maxEvalue = o.maxEvalue;
     s.threads = o.threads;
     s.discountRepeats = !o.noRepeatDiscount;
+    s.selfCalibration = !o.noSelfCalibration;
     s.uniqueWindows = o.uniqueWindows;
     if (!o.noNullCache) s.nullCacheFolder = NullCache::UserFolder();
     s.significance = false;

@@ -52,6 +52,7 @@ struct RunOptions {
     unsigned long long seed = 1;        // --seed N
     std::optional<double> searchSpace;  // --search-space BASES; none: the bases the run scans
     bool noRepeatDiscount = false;      // --no-repeat-discount: E-values weigh repeats like any DNA
+    bool noSelfCalibration = false;     // --no-self-calibration: the null's rates as simulated
     bool uniqueWindows = false;         // --unique-windows: each genome window reported and counted once
     bool noNullCache = false;           // --no-null-cache: no null kept between runs
     bool overwrite = false;             // --overwrite: replace the result files instead of appending

@@ -128,6 +128,7 @@ void RegisterScan(py::module_& m) {
     Field(settings, "discount_repeats", &ScanSettings::discountRepeats);
     Field(settings, "unique_windows", &ScanSettings::uniqueWindows);
     Field(settings, "null_cache_folder", &ScanSettings::nullCacheFolder);
+    Field(settings, "self_calibration", &ScanSettings::selfCalibration);
     m.def("_user_cache_folder", &NullCache::UserFolder,
           "Where the E-values' nulls are kept between scans: $XDG_CACHE_HOME/ferolith or ~/.cache/ferolith.");
 

@@ -160,6 +160,13 @@ std::string SummarySection(const ReportData& data) {
         out += "<p>The table and the pictures show the modules with E-value at most " +
                page::Html(SignificanceText(data.significance.maxEvalue)) + " (--max-evalue).</p>\n";
     }
+    if (data.significance.Present() && data.significance.values->Calibration().factor < 1) {
+        const SelfCalibration& c = data.significance.values->Calibration();
+        out += "<p>The run found " + Count(c.observed) + " modules of score at least " + svg::Score(c.score) +
+               " where the null expects " + page::Html(SignificanceText(c.expected)) +
+               ": its matrices reach such scores in this DNA less often than the decoys do, so the E-values are "
+               "the null's times " + page::Html(SignificanceText(c.factor)) + " (--no-self-calibration).</p>\n";
+    }
     const std::string plot = Plot(data);
     if (!plot.empty()) {
         out += "<figure class=\"tail\">\n" + plot +

@@ -25,6 +25,7 @@ ScanSession::ScanSession(ScanSettings settings, std::string commandLine, RunCont
         significance.threads = m_pipeline.threads;
         significance.searchSpace = m_settings.searchSpace.value_or(0);
         significance.discountRepeats = m_settings.discountRepeats;
+        significance.selfCalibration = m_settings.selfCalibration;
         significance.uniqueWindows = m_settings.uniqueWindows;
         significance.cacheFolder = m_settings.nullCacheFolder;
         m_significance = std::make_unique<ModuleSignificance>(*m_model, significance);

@@ -28,6 +28,7 @@ struct ScanSettings {
     std::optional<double> searchSpace;  // bases the E-values refer to; none: the bases scanned
     std::optional<double> maxEvalue;    // the E-value cut-off of tables and tracks; none: every module
     bool discountRepeats = true;        // E-values weigh motif words in repeats as worth nothing
+    bool selfCalibration = true;        // the null scaled down where the run's own modules fall short of it
     bool uniqueWindows = false;         // each genome window reported and counted once
     std::string nullCacheFolder;        // where nulls are kept between runs; empty: no cache
 

@@ -14,6 +14,7 @@
 #include "significance/LowComplexity.h"
 #include "significance/NullCache.h"
 #include "significance/NullSimulation.h"
+#include "significance/SelfCalibration.h"
 #include "significance/RepeatCheck.h"
 #include "significance/TailShape.h"
 
@@ -103,7 +104,7 @@ double NullRate(int L) {
     double low = 1e-9, high = 0.5;
     for (int i = 0; i < 100; i++) {
         const double x = std::sqrt(low * high);
-        (-std::log(x) + L * std::log1p(-x) > 0 ? low : high) = x;
+        (ModuleEntryScore(L, x) > 0 ? low : high) = x;
     }
     return high;
 }
@@ -196,11 +197,18 @@ void ModuleSignificance::Finish(ScanWatch watch) {
     m_null = NullTail(std::move(scores), std::max(nullBases, 1.0), shape);
     m_hasNull = true;
 
+    if (m_settings.selfCalibration) {
+        std::vector<double> reported;
+        for (size_t i = 0; i < m_scores.size(); i++)
+            if (m_firstOf[i] == i) reported.push_back(m_scores[i]);
+        m_calibration = CalibrateOnOwnModules(m_null, reported, scanned, m_model.moduleLen, m_model.moduleRate);
+    }
+
     const double L = m_model.moduleLen;
     std::vector<double> printedE;
     std::vector<size_t> counted;
     for (size_t i = 0; i < m_scores.size(); i++) {
-        double rate = m_null.Rate(m_scores[i]);
+        double rate = m_calibration.factor * m_null.Rate(m_scores[i]);
         ModuleSignificanceValues& v = m_values[i];
         v.e = rate * m_searchSpace;
         v.p = -std::expm1(-rate * L);
@@ -228,5 +236,5 @@ void ModuleSignificance::Finish(ScanWatch watch) {
 
 double ModuleSignificance::ExpectedModules(double score) const {
     if (!m_hasNull) return NAN;
-    return m_null.Rate(score) * m_searchSpace;
+    return m_calibration.factor * m_null.Rate(score) * m_searchSpace;
 }

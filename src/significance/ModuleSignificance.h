@@ -8,7 +8,9 @@
 // from 0 over the run's modules in input order),
 // with s its score less its repeat loss (RepeatCheck; the score itself
 // when repeats are not discounted):
-//   rate  null modules per base with at least score s (NullTail)
+//   rate  null modules per base with at least score s (NullTail), times
+//         the factor the run's own modules set where they fall short of
+//         the null (SelfCalibration; 1 with --no-self-calibration)
 //   E     rate x S, S the search space: every base of the input that can
 //         hold a module (SearchSpace), or the number given (--search-space)
 //   p     1 - exp(-rate x L): the chance that L bases of background hold
@@ -39,6 +41,7 @@
 #include "scanner/ScanModel.h"
 #include "scanner/ScanWatch.h"
 #include "significance/NullTail.h"
+#include "significance/SelfCalibration.h"
 #include "significance/InputSample.h"
 #include "significance/SearchSpace.h"
 
@@ -47,6 +50,7 @@ struct SignificanceSettings {
     int threads = 1;              // threads that scan the null
     double searchSpace = 0;       // --search-space; 0: the input's bases that can hold a module
     bool discountRepeats = true;  // off with --no-repeat-discount
+    bool selfCalibration = true;  // off with --no-self-calibration (SelfCalibration)
     bool uniqueWindows = false;   // --unique-windows
     std::string cacheFolder;      // where nulls are kept between runs; empty: no cache
     // Checked while the null is simulated: when set, Finish throws ScanStopped.
@@ -103,6 +107,7 @@ public:
     // a module of that score); not a number when the run found no module.
     double ExpectedModules(double score) const;
     const NullTail& Null() const { return m_null; }
+    const SelfCalibration& Calibration() const { return m_calibration; }
 
 private:
     std::string NullKey(const ScanModel& simulated, const std::vector<SampleChunk>& chunks, double bases) const;
@@ -121,6 +126,7 @@ private:
     std::atomic<long long> m_simulated{0};
     bool m_hasNull = false;
     NullTail m_null;
+    SelfCalibration m_calibration;
     std::vector<ModuleSignificanceValues> m_values;
 };
 

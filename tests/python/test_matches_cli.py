@@ -137,6 +137,23 @@ def test_max_evalue_seed_and_search_space_reach_the_significance(cli_eve, eve_mo
     assert result.search_space == 1000000
 
 
+def test_self_calibration_reaches_the_significance(eve_motifs, tmp_path):
+    """On real fly DNA at x = 0.02 the scan's own modules fall short of the
+    null, which is scaled down: every E-value is smaller than with
+    self_calibration=False, and those are the command line's with
+    --no-self-calibration."""
+    from conftest import run_cli, JASPAR, EVE_IDS, ROOT
+    dna = ROOT / "tests/data/dna/dm3_upstream2000_100.fa.gz"
+    scaled = ferolith.scan(dna, eve_motifs, x=0.02, null_cache=False)
+    plain = ferolith.scan(dna, eve_motifs, x=0.02, null_cache=False, self_calibration=False)
+    assert len(scaled.modules) == len(plain.modules) > 20
+    assert all(a.e_value < b.e_value for a, b in zip(scaled.modules, plain.modules))
+    run_cli(tmp_path, dna, ["--motifs", str(JASPAR), "--motif-ids", ",".join(EVE_IDS), "-x", "0.02",
+                            "--no-null-cache", "--no-self-calibration", "--table", "m.tsv"])
+    rows = table_rows((tmp_path / "m.tsv").read_text())
+    assert [r["e_value"] for r in rows] == ["%.3g" % m.e_value for m in plain.modules]
+
+
 def test_without_significance_the_tracks_carry_no_evalues(cli_eve, eve_motifs, tmp_path):
     _, fasta, files = cli_eve
     result = ferolith.scan(fasta, eve_motifs, x=0.005, significance=False)
