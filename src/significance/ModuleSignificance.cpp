@@ -14,8 +14,8 @@
 #include "significance/LowComplexity.h"
 #include "significance/NullCache.h"
 #include "significance/NullSimulation.h"
-#include "significance/SelfCalibration.h"
 #include "significance/RepeatCheck.h"
+#include "significance/SelfCalibration.h"
 #include "significance/TailShape.h"
 
 std::string SignificanceText(double value) {

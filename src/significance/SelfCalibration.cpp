@@ -11,9 +11,9 @@ SelfCalibration CalibrateOnOwnModules(const NullTail& null, const std::vector<do
     SelfCalibration c;
     if (!(bases > 0) || null.Modules() == 0 || !(x > 0 && x < 1)) return c;
     const auto expected = [&](double s) { return null.Rate(s) * bases; };
-    // The lowest score with every window a module, then up to where the
-    // null expects at most kAnchorModules (the rate falls as the score
-    // grows: halve the interval).
+    // From the margin above the score at which every window may become a
+    // module up to where the null expects at most kAnchorModules (the
+    // rate falls as the score grows: widen, then halve the interval).
     double low = std::max(0.0, ModuleEntryScore(L, x)) + SelfCalibration::kMargin;
     if (expected(low) > SelfCalibration::kAnchorModules) {
         double high = low + 1;
