@@ -149,8 +149,8 @@ TEST_F(Significance, TheRunsOwnModulesScaleDownANullTheyFallShortOf) {
     EXPECT_LT(most, 0.8);
     EXPECT_GT(least, 0.3);
     EXPECT_LT(most / least, 1.011) << "one factor, up to the printed three digits";
-    EXPECT_NE(Read("c.html").find("(--no-self-calibration)"), std::string::npos);
-    EXPECT_EQ(Read("n.html").find("(--no-self-calibration)"), std::string::npos);
+    EXPECT_NE(Read("c.html").find("(--no-self-calibration turns this off)"), std::string::npos);
+    EXPECT_EQ(Read("n.html").find("(--no-self-calibration turns this off)"), std::string::npos);
     // With x = 0.01 the null expects too few modules where every window may
     // become one to tell: the E-values are the null's.
     ASSERT_EQ(run("s", "0.01", true), 0);

@@ -165,7 +165,8 @@ std::string SummarySection(const ReportData& data) {
         out += "<p>The run found " + Count(c.observed) + " modules of score at least " + svg::Score(c.score) +
                " where the null expects " + page::Html(SignificanceText(c.expected)) +
                ": its matrices reach such scores in this DNA less often than the decoys do, so the E-values are "
-               "the null's times " + page::Html(SignificanceText(c.factor)) + " (--no-self-calibration).</p>\n";
+               "the null's times " +
+               page::Html(SignificanceText(c.factor)) + " (--no-self-calibration turns this off).</p>\n";
     }
     const std::string plot = Plot(data);
     if (!plot.empty()) {
