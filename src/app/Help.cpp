@@ -65,8 +65,8 @@ const HelpLine kHelp[] = {
     {"--no-repeat-discount", "E-values weigh motif words in low-complexity sequence and tandem repeats, and what "
                              "a window owes to its surroundings' composition, like any other (by default both are "
                              "discounted)"},
-    {"--no-self-calibration", "E-values from the decoy null alone (by default, where the run's own modules of "
-                               "about a hundred expected fall short of the null, its rates are scaled down to them)"},
+    {"--no-self-calibration", "E-values from the decoy null alone (by default the null is scaled down where the "
+                               "run holds fewer modules than it expects at the score where it expects about 100)"},
     {"--unique-windows", "report and count each genome window once when records (named by genome region) overlap"},
     {"--no-null-cache", "simulate the E-values' background anew instead of reusing the one kept in the user's "
                         "cache folder from an earlier run of the same scan"},
