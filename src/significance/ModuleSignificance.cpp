@@ -208,7 +208,7 @@ void ModuleSignificance::Finish(ScanWatch watch) {
     std::vector<double> printedE;
     std::vector<size_t> counted;
     for (size_t i = 0; i < m_scores.size(); i++) {
-        double rate = m_calibration.factor * m_null.Rate(m_scores[i]);
+        double rate = RateAtLeast(m_scores[i]);
         ModuleSignificanceValues& v = m_values[i];
         v.e = rate * m_searchSpace;
         v.p = -std::expm1(-rate * L);
@@ -236,5 +236,7 @@ void ModuleSignificance::Finish(ScanWatch watch) {
 
 double ModuleSignificance::ExpectedModules(double score) const {
     if (!m_hasNull) return NAN;
-    return m_calibration.factor * m_null.Rate(score) * m_searchSpace;
+    return RateAtLeast(score) * m_searchSpace;
 }
+
+double ModuleSignificance::RateAtLeast(double score) const { return m_calibration.factor * m_null.Rate(score); }

@@ -111,6 +111,8 @@ public:
 
 private:
     std::string NullKey(const ScanModel& simulated, const std::vector<SampleChunk>& chunks, double bases) const;
+    // The rate an E-value weighs: the null's, times the self-calibration's factor.
+    double RateAtLeast(double score) const;
 
     const ScanModel& m_model;
     SignificanceSettings m_settings;
