@@ -1,7 +1,7 @@
 // The position score table: motif scores of the word ending at each row on
 // both strands, the no-score value where a word does not fit or holds an
 // N, forward-only mode, the background column, and exact agreement with
-// scoring each word on its own.
+// scoring each word on its own; the same rows in linear space.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "ReferenceScan.h"
 #include "TestUtil.h"
 #include "base/Nucleotide.h"
+#include "scanner/ScoreRows.h"
 
 namespace score_table_test {
 
@@ -155,6 +156,47 @@ TEST(ScoreTable, AgreesBitForBitWithScoringEachWord) {
         std::vector<double> table = scanner.ScoreTable();
         for (int k = 0; k < K; k++) EXPECT_EQ(scanner.model().matrix[k], matrices[k]) << "the model takes them as given";
         EXPECT_EQ(FirstMismatch(scanner, table), "");
+    }
+}
+
+TEST(ScoreTable, LinearRowsAreTheExpOfTheRowsAndAlikeInBlocksOrAlone) {
+    // Each entry within a few units in the last place of the exp of the
+    // log-space row (0 where that has no score), the background column the
+    // library's exp of the same score, which comes out as it is; a block
+    // of rows (four at a time where the vector routines run) gives the
+    // doubles each row gives alone.
+    std::mt19937 rng(7);
+    for (int round = 0; round < 30; round++) {
+        int K = 1 + static_cast<int>(rng() % 3);
+        std::vector<std::vector<double>> matrices;
+        for (int k = 0; k < K; k++) matrices.push_back(RandomMatrix(rng, 1 + static_cast<int>(rng() % 20)));
+        TestScanner scanner(matrices, static_cast<int>(rng() % 2));
+        std::string seq = RandomSequence(rng, 2 + static_cast<int>(rng() % 300), "ACGTACGTACGTACGTNn");
+        SCOPED_TRACE("round " + std::to_string(round) + ", sequence " + seq);
+        scanner.SetSequence(seq);
+        const reference::Subject& dp = scanner.subject();
+        const int n = dp.n, stride = scanner.Stride(), bgc = stride - 1;
+        std::vector<double> logs(static_cast<size_t>(n) * stride), linear(logs.size()), bg(n);
+        ScoreRows(dp.model, dp.View(), 0, n, logs.data());
+        LinearScoreRows(dp.model, dp.View(), 0, n, linear.data(), bg.data());
+        std::vector<double> one(stride);
+        double oneBg = 0;
+        for (int i = 0; i < n; i++) {
+            LinearScoreRows(dp.model, dp.View(), i, 1, one.data(), &oneBg);
+            for (int col = 0; col < stride; col++) {
+                const size_t at = static_cast<size_t>(i) * stride + col;
+                ASSERT_EQ(one[col], linear[at]) << "row " << i << " column " << col;
+                if (col == bgc) {
+                    ASSERT_EQ(linear[at], std::exp(logs[at]));
+                    ASSERT_EQ(bg[i], logs[at]);
+                    ASSERT_EQ(oneBg, logs[at]);
+                } else if (logs[at] == NO_SCORE) {
+                    ASSERT_EQ(linear[at], 0.0) << "row " << i << " column " << col;
+                } else {
+                    ASSERT_NEAR(linear[at] / std::exp(logs[at]), 1.0, 1e-13) << "row " << i << " column " << col;
+                }
+            }
+        }
     }
 }
 

@@ -137,7 +137,9 @@ void BestPathPass::Advance(int i, double bgScore, double Ai) {
     if (i < m_farEnd) m_farV[i] = Vi;
 }
 
-ModuleChoices FindModules(const ScanModel& model, int n, BlockSource& source, const ScanWatch& watch) {
+ModuleChoices FindModules(const ScanModel& model, const RecordView& record, BlockSource& source,
+                          const ScanWatch& watch) {
+    const int n = record.length;
     const RowLayout& layout = model.layout;
     const int K = model.motifCount;
     const int blockRows = layout.BlockRows();
@@ -146,15 +148,23 @@ ModuleChoices FindModules(const ScanModel& model, int n, BlockSource& source, co
     ScoreBlock block;
     int blockIndex = -1;
     std::optional<PooledForward> pooled;
+    std::vector<double> linearRows;
     const double* pooledValues = nullptr;
-    if (model.pooledSums) pooled.emplace(model);
+    if (model.pooledSums) {
+        pooled.emplace(model);
+        linearRows.resize(static_cast<size_t>(blockRows) * layout.Stride());
+    }
     double startBefore = 0;  // the fold's start of the row before
     for (int i = 0; i < n; i++) {
         int r = i % blockRows;
         if (r == 0) {
             if (blockIndex >= 0) Release(source, blockIndex, blockRows, n, watch);
             block = source.Get(++blockIndex);
-            if (pooled) pooledValues = pooled->Block(block.rows, i, std::min(blockRows, n - i));
+            if (pooled) {
+                const int count = std::min(blockRows, n - i);
+                LinearScoreRows(model, record, i, count, linearRows.data(), nullptr);
+                pooledValues = pooled->BlockOfExp(linearRows.data(), i, count);
+            }
         }
         const double* row = block.rows + layout.Offset(r);
         double bgScore = row[bgc];

@@ -68,9 +68,12 @@ private:
 };
 
 // The forward pass over a record of at least two rows, its score rows read
-// from blocks; the watch counts the rows of each block once the pass is
-// done with it, and may stop the pass there.
-ModuleChoices FindModules(const ScanModel& model, int length, BlockSource& blocks, const ScanWatch& watch);
+// from blocks (with a model of pooled sums, its linear-space forward
+// values from the record's rows in linear space, as PooledSideBySide takes
+// them); the watch counts the rows of each block once the pass is done
+// with it, and may stop the pass there.
+ModuleChoices FindModules(const ScanModel& model, const RecordView& record, BlockSource& blocks,
+                          const ScanWatch& watch);
 
 // Follows the best path back from the record's end and decodes the sites
 // of each module window on it, recomputing the window's score rows. With

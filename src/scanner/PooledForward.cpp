@@ -26,7 +26,11 @@ PooledForward::PooledForward(const ScanModel& model, Weighting weighting) : m_mo
 const double* PooledForward::Block(const double* rows, int first, int count) {
     m_rowExp.resize(m_model.layout.Stride() * static_cast<size_t>(count));
     exactmath::ExpEach(rows, m_rowExp.data(), m_rowExp.size());
-    Chain(m_rowExp.data(), first, count);
+    return BlockOfExp(m_rowExp.data(), first, count);
+}
+
+const double* PooledForward::BlockOfExp(const double* rowExp, int first, int count) {
+    Chain(rowExp, first, count);
     m_values.resize(count);
     exactmath::LogEach(m_blockMantissa.data(), m_values.data(), static_cast<size_t>(count));
     for (int r = 0; r < count; r++) m_values[r] = m_values[r] + static_cast<double>(m_blockExponent[r]) * kLn2;

@@ -34,6 +34,9 @@ public:
     // until the next call. Blocks come in order; first = 0 starts a new
     // stretch.
     const double* Block(const double* rows, int first, int count);
+    // The same from rows already in linear space (LinearScoreRows, or the
+    // exp of score rows as ExpEach makes them).
+    const double* BlockOfExp(const double* rowExp, int first, int count);
     // For a stretch whose last value alone counts: the chain of entries
     // first .. first + count - 1 from the exp of their score rows (as
     // ExpEach makes them), blocks in order as for Block, and the value

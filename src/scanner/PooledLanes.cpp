@@ -23,35 +23,52 @@ PooledLanes::PooledLanes(const ScanModel& model) : m_model(model) {
 }
 
 const double* PooledLanes::Block(double* const rows[], const int have[], int first, int count) {
+    if (m_alone.empty()) {
+        // The exp of each lane's rows in place.
+        const size_t stride = m_model.layout.Stride();
+        for (int l = 0; l < kLanes; l++)
+            if (rows[l]) exactmath::ExpEach(rows[l], rows[l], stride * static_cast<size_t>(std::max(0, have[l])));
+        return BlockOfExp(rows, have, first, count);
+    }
+    const size_t entries = static_cast<size_t>(count) * kLanes;
+    m_values.resize(entries);
+    for (int l = 0; l < kLanes; l++) {
+        if (have[l] <= 0) continue;
+        const double* values = m_alone[l].Block(rows[l], first, have[l]);
+        for (int r = 0; r < have[l]; r++) m_values[static_cast<size_t>(r) * kLanes + l] = values[r];
+    }
+    return m_values.data();
+}
+
+const double* PooledLanes::BlockOfExp(double* const rowExp[], const int have[], int first, int count) {
     const size_t stride = m_model.layout.Stride();
     const size_t entries = static_cast<size_t>(count) * kLanes;
     m_values.resize(entries);
     if (!m_alone.empty()) {
         for (int l = 0; l < kLanes; l++) {
             if (have[l] <= 0) continue;
-            const double* values = m_alone[l].Block(rows[l], first, have[l]);
+            const double* values = m_alone[l].BlockOfExp(rowExp[l], first, have[l]);
             for (int r = 0; r < have[l]; r++) m_values[static_cast<size_t>(r) * kLanes + l] = values[r];
         }
         return m_values.data();
     }
-    const double* rowExp[kLanes];
+    const double* lanes[kLanes];
     for (int l = 0; l < kLanes; l++) {
         const size_t own = stride * static_cast<size_t>(std::max(0, have[l])), all = stride * count;
-        if (!rows[l]) {
+        if (!rowExp[l]) {
             if (m_idle.size() < all) m_idle.assign(all, 1.0);
-            rowExp[l] = m_idle.data();
+            lanes[l] = m_idle.data();
             continue;
         }
-        exactmath::ExpEach(rows[l], rows[l], own);
         // Past a lane's rows, ones (see m_idle).
-        std::fill(rows[l] + own, rows[l] + all, 1.0);
-        rowExp[l] = rows[l];
+        std::fill(rowExp[l] + own, rowExp[l] + all, 1.0);
+        lanes[l] = rowExp[l];
     }
     m_blockMantissa.resize(entries);
     m_blockExponent.resize(entries);
     ChainLanes({&m_model, m_weight.data(), m_mantissa.data(), m_exponent.data(), m_mask, m_blockMantissa.data(),
                 m_blockExponent.data()},
-               rowExp, first, count);
+               lanes, first, count);
     exactmath::LogEach(m_blockMantissa.data(), m_values.data(), entries);
     for (size_t e = 0; e < entries; e++)
         m_values[e] = m_values[e] + static_cast<double>(m_blockExponent[e]) * pooled::kLn2;

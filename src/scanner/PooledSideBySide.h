@@ -2,7 +2,8 @@
 // at once, record l under its own model: models with pooled sums that
 // differ only in their matrices' numbers (the null's decoys), or one model
 // for all (the tail shape's windows). Each record's score rows are
-// computed a block at a time under its model, and the chains share the
+// computed a block at a time under its model, in linear space
+// (LinearScoreRows), and the chains share the
 // lanes of one vector (PooledLanes), so each record gets the values it
 // gets alone; FindModules then gives the choices FindModules gives each
 // record alone. One a thread: it keeps its buffers from call to call.
@@ -46,7 +47,7 @@ void PooledSideBySide::ForEachRow(const std::vector<const ScanModel*>& models, c
     constexpr int kLanes = PooledLanes::kLanes;
     const int count = static_cast<int>(records.size());
     const RowLayout& layout = m_shared.layout;
-    const int blockRows = layout.BlockRows(), bgc = layout.Background();
+    const int blockRows = layout.BlockRows();
     int longest = 0;
     for (const RecordView& record : records) longest = std::max(longest, record.length);
     for (int first = 0; first < longest; first += blockRows) {
@@ -56,14 +57,12 @@ void PooledSideBySide::ForEachRow(const std::vector<const ScanModel*>& models, c
         for (int l = 0; l < count; l++) {
             have[l] = std::max(0, std::min(rowsNow, records[l].length - first));
             double* own = m_rows[l].data();
-            if (have[l] > 0) ScoreRows(*models[l], records[l], first, have[l], own);
-            // The background scores, before the lanes take the exp of the
-            // rows in place.
-            double* bg = &m_background[static_cast<size_t>(l) * blockRows];
-            for (int r = 0; r < have[l]; r++) bg[r] = own[layout.Offset(r) + bgc];
+            if (have[l] > 0)
+                LinearScoreRows(*models[l], records[l], first, have[l], own,
+                                &m_background[static_cast<size_t>(l) * blockRows]);
             rows[l] = own;
         }
-        const double* values = m_lanes.Block(rows, have, first, rowsNow);
+        const double* values = m_lanes.BlockOfExp(rows, have, first, rowsNow);
         for (int l = 0; l < count; l++)
             for (int r = 0; r < have[l]; r++)
                 row(l, first + r, m_background[static_cast<size_t>(l) * blockRows + r],

@@ -61,7 +61,7 @@ RecordResult RecordScanner::ScanRecord(size_t index, std::string name, CString&&
         // The block source (and any helper threads it runs) is gone before
         // the traceback, and before the letters are released.
         std::unique_ptr<BlockSource> blocks = makeBlocks(rows);
-        return FindModules(m_model, n, *blocks, m_watch);
+        return FindModules(m_model, record, *blocks, m_watch);
     }();
     return Finish(std::move(result), record, std::move(choices), tracebackThreads);
 }

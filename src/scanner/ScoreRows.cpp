@@ -66,14 +66,74 @@ void MotifScores(const ScanModel& model, const unsigned char* s, int first, int 
     }
 }
 
+// The motif columns in linear space: products of the matrix entries over
+// each word, in matrix-row order from 1.0, as MotifProductsAvx2 takes them
+// four rows at a time; 0 where a row has no score.
+void MotifProducts(const ScanModel& model, const unsigned char* s, int first, int count, double* out) {
+    const size_t stride = model.layout.Stride();
+    const bool both = model.bothStrands != 0;
+    for (int k = 0; k < model.motifCount; k++) {
+        const int W = model.width[k];
+        const double* m = model.matrix[k].data();
+        const int fc = RowLayout::Forward(k), rc = RowLayout::Reverse(k);
+        int r = 0;
+        for (; r < count && first + r < W - 1; r++) out[r * stride + fc] = out[r * stride + rc] = 0.0;
+        for (; r < count; r++) {
+            const int i = first + r;
+            double f = 1.0, b = 1.0;
+            for (int j = 0; j < W; j++) {
+                const double* l = m + 4 * j;
+                f *= l[g_baseCode[s[i - W + 1 + j]]];
+                if (both) b *= l[g_reverseCode[s[i - j]]];
+            }
+            out[r * stride + fc] = f;
+            out[r * stride + rc] = both ? b : 0.0;
+        }
+    }
+}
+
+// Which of the background model's 20 logs row i takes, or 20 for
+// N_BACKGROUND.
+int BackgroundIndex(const RecordView& record, int i) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(record.letters.m_pBuf);
+    if (i == 0) return IsN(s[0]) ? 20 : g_baseCode[s[0]];
+    if (IsN(s[i - 1]) || IsN(s[i])) return 20;
+    return 4 + 4 * g_baseCode[s[i - 1]] + g_baseCode[s[i]];
+}
+
 // The background score of row i: the log-probability of letter i given
 // letter i - 1 (of the first letter alone at row 0).
 double BackgroundScore(const RecordView& record, int i) {
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(record.letters.m_pBuf);
-    const double* logBackground = record.background.logs;
-    if (i == 0) return IsN(s[0]) ? N_BACKGROUND : logBackground[g_baseCode[s[0]]];
-    if (IsN(s[i - 1]) || IsN(s[i])) return N_BACKGROUND;
-    return logBackground[4 + 4 * g_baseCode[s[i - 1]] + g_baseCode[s[i]]];
+    const int e = BackgroundIndex(record, i);
+    return e == 20 ? N_BACKGROUND : record.background.logs[e];
+}
+
+// Gives every word that holds an N of rows first .. first + count - 1 the
+// value none on both strands.
+void BlankWordsWithN(const ScanModel& model, const unsigned char* s, int first, int count, double none,
+                     double* out) {
+    const size_t stride = model.layout.Stride();
+    // nearestN[r]: the last position at or before row first + r that holds
+    // an N, or -1 - maxWidth when there is none within reach.
+    const int maxWidth = model.maxWidth;
+    thread_local std::vector<int> nearestN;
+    nearestN.resize(count);
+    const int noN = -1 - maxWidth;
+    int lastN = noN;
+    for (int p = first - maxWidth + 1 > 0 ? first - maxWidth + 1 : 0; p < first; p++)
+        if (IsN(s[p])) lastN = p;
+    for (int r = 0; r < count; r++) {
+        if (IsN(s[first + r])) lastN = first + r;
+        nearestN[r] = lastN;
+    }
+    // No N within reach of any of the rows (the last one seen is the last
+    // in reach): no word to blank.
+    for (int k = 0; k < model.motifCount && lastN != noN; k++) {
+        int W = model.width[k];
+        const int fc = RowLayout::Forward(k), rc = RowLayout::Reverse(k);
+        for (int r = 0; r < count; r++)
+            if (nearestN[r] > first + r - W) out[r * stride + fc] = out[r * stride + rc] = none;
+    }
 }
 
 // What StrandTerms makes of one strand sum.
@@ -89,36 +149,35 @@ struct TermScratch {
 
 void ScoreRows(const ScanModel& model, const RecordView& record, int first, int count, double* out) {
     const unsigned char* s = reinterpret_cast<const unsigned char*>(record.letters.m_pBuf);
-    const RowLayout& layout = model.layout;
-    int K = model.motifCount;
-    size_t stride = layout.Stride();
-    // nearestN[r]: the last position at or before row first + r that holds
-    // an N, or -1 - maxWidth when there is none within reach.
-    const int maxWidth = model.maxWidth;
-    thread_local std::vector<int> nearestN;
-    nearestN.resize(count);
-    const int none = -1 - maxWidth;
-    int lastN = none;
-    for (int p = first - maxWidth + 1 > 0 ? first - maxWidth + 1 : 0; p < first; p++)
-        if (IsN(s[p])) lastN = p;
-    for (int r = 0; r < count; r++) {
-        if (IsN(s[first + r])) lastN = first + r;
-        nearestN[r] = lastN;
-    }
     if (exactmath::Vectorised())
         MotifScoresAvx2(model, s, first, count, out);
     else
         MotifScores(model, s, first, count, out);
-    // No N within reach of any of the rows (the last one seen is the last
-    // in reach): no word to blank.
-    for (int k = 0; k < K && lastN != none; k++) {
-        int W = model.width[k];
-        const int fc = RowLayout::Forward(k), rc = RowLayout::Reverse(k);
-        // A word that holds an N gets no score on either strand.
-        for (int r = 0; r < count; r++)
-            if (nearestN[r] > first + r - W) out[r * stride + fc] = out[r * stride + rc] = NO_SCORE;
-    }
+    // A word that holds an N gets no score on either strand.
+    BlankWordsWithN(model, s, first, count, NO_SCORE, out);
     BackgroundColumn(model, record, first, count, out);
+}
+
+void LinearScoreRows(const ScanModel& model, const RecordView& record, int first, int count, double* out,
+                     double* logBackground) {
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(record.letters.m_pBuf);
+    if (exactmath::Vectorised())
+        MotifProductsAvx2(model, s, first, count, out);
+    else
+        MotifProducts(model, s, first, count, out);
+    BlankWordsWithN(model, s, first, count, 0.0, out);
+    // The background column: the library's exp of each of the background
+    // model's logs, taken once.
+    double linear[21];
+    for (int e = 0; e < 20; e++) linear[e] = std::exp(record.background.logs[e]);
+    linear[20] = std::exp(N_BACKGROUND);
+    const size_t stride = model.layout.Stride();
+    const int bgc = model.layout.Background();
+    for (int r = 0; r < count; r++) {
+        const int e = BackgroundIndex(record, first + r);
+        if (logBackground) logBackground[r] = e == 20 ? N_BACKGROUND : record.background.logs[e];
+        out[r * stride + bgc] = linear[e];
+    }
 }
 
 void BackgroundColumn(const ScanModel& model, const RecordView& record, int first, int count, double* out) {

@@ -33,16 +33,22 @@ struct LetterLanes {
 // word is positions i - W + 1 + j, its reverse word the complements of
 // positions i - j. The groups' chains of additions run side by side, so
 // that each addition's latency is hidden behind the others'; each sum
-// still runs over the matrix rows in order.
-template <int G>
+// still runs over the matrix rows in order. With kProduct, products of
+// the entries from 1.0 instead.
+template <int G, bool kProduct>
 inline void SumGroups(const double* lm, int W, bool both, const std::uint64_t* fwdLanes,
                       const std::uint64_t* revLanes, int i, __m256d* fs, __m256d* bs) {
-    for (int g = 0; g < G; g++) fs[g] = bs[g] = _mm256_setzero_pd();
+    const __m256d start = kProduct ? _mm256_set1_pd(1.0) : _mm256_setzero_pd();
+    for (int g = 0; g < G; g++) fs[g] = bs[g] = start;
     for (int j = 0; j < W; j++) {
         const __m256d row = _mm256_loadu_pd(lm + 4 * j);
         for (int g = 0; g < G; g++) {
-            fs[g] = _mm256_add_pd(fs[g], Pick(row, fwdLanes + (i + 4 * g - W + 1 + j)));
-            if (both) bs[g] = _mm256_add_pd(bs[g], Pick(row, revLanes + (i + 4 * g - j)));
+            const __m256d f = Pick(row, fwdLanes + (i + 4 * g - W + 1 + j));
+            fs[g] = kProduct ? _mm256_mul_pd(fs[g], f) : _mm256_add_pd(fs[g], f);
+            if (both) {
+                const __m256d b = Pick(row, revLanes + (i + 4 * g - j));
+                bs[g] = kProduct ? _mm256_mul_pd(bs[g], b) : _mm256_add_pd(bs[g], b);
+            }
         }
     }
 }
@@ -52,7 +58,12 @@ constexpr int kGroups = 2;
 
 }  // namespace
 
-void MotifScoresAvx2(const ScanModel& model, const unsigned char* s, int first, int count, double* out) {
+namespace {
+
+// Sums of logs, or products of the entries (kProduct).
+template <bool kProduct>
+void MotifColumnsAvx2(const ScanModel& model, const unsigned char* s, int first, int count, double* out) {
+    const double none = kProduct ? 0.0 : NO_SCORE;
     const size_t stride = model.layout.Stride();
     const bool both = model.bothStrands != 0;
     // Positions from <lo> on, four past the last for the loads of a group.
@@ -70,15 +81,15 @@ void MotifScoresAvx2(const ScanModel& model, const unsigned char* s, int first, 
     const std::uint64_t* revLanes = lanes.reverse.data() - lo;
     for (int k = 0; k < model.motifCount; k++) {
         const int W = model.width[k];
-        const double* lm = model.LogMatrix(k);
+        const double* lm = kProduct ? model.matrix[k].data() : model.LogMatrix(k);
         const int fc = RowLayout::Forward(k), rc = RowLayout::Reverse(k);
         int r = 0;
-        for (; r < count && first + r < W - 1; r++) out[r * stride + fc] = out[r * stride + rc] = NO_SCORE;
+        for (; r < count && first + r < W - 1; r++) out[r * stride + fc] = out[r * stride + rc] = none;
         alignas(32) double f[4], b[4];
         auto put = [&](int row, int lanesDone) {
             for (int g = 0; g < lanesDone; g++) {
                 out[(row + g) * stride + fc] = f[g];
-                out[(row + g) * stride + rc] = both ? b[g] : NO_SCORE;
+                out[(row + g) * stride + rc] = both ? b[g] : none;
             }
         };
         __m256d fs[kGroups], bs[kGroups];
@@ -90,24 +101,39 @@ void MotifScoresAvx2(const ScanModel& model, const unsigned char* s, int first, 
             }
         };
         for (; r + 4 * kGroups <= count; r += 4 * kGroups) {
-            SumGroups<kGroups>(lm, W, both, fwdLanes, revLanes, first + r, fs, bs);
+            SumGroups<kGroups, kProduct>(lm, W, both, fwdLanes, revLanes, first + r, fs, bs);
             putGroups(r, kGroups);
         }
         for (; r + 4 <= count; r += 4) {
-            SumGroups<1>(lm, W, both, fwdLanes, revLanes, first + r, fs, bs);
+            SumGroups<1, kProduct>(lm, W, both, fwdLanes, revLanes, first + r, fs, bs);
             putGroups(r, 1);
         }
         for (; r < count; r++) {
             const int i = first + r;
-            f[0] = b[0] = 0.0;
+            f[0] = b[0] = kProduct ? 1.0 : 0.0;
             for (int j = 0; j < W; j++) {
                 const double* l = lm + 4 * j;
-                f[0] += l[g_baseCode[s[i - W + 1 + j]]];
-                if (both) b[0] += l[g_reverseCode[s[i - j]]];
+                if (kProduct) {
+                    f[0] *= l[g_baseCode[s[i - W + 1 + j]]];
+                    if (both) b[0] *= l[g_reverseCode[s[i - j]]];
+                } else {
+                    f[0] += l[g_baseCode[s[i - W + 1 + j]]];
+                    if (both) b[0] += l[g_reverseCode[s[i - j]]];
+                }
             }
             put(r, 1);
         }
     }
+}
+
+}  // namespace
+
+void MotifScoresAvx2(const ScanModel& model, const unsigned char* s, int first, int count, double* out) {
+    MotifColumnsAvx2<false>(model, s, first, count, out);
+}
+
+void MotifProductsAvx2(const ScanModel& model, const unsigned char* s, int first, int count, double* out) {
+    MotifColumnsAvx2<true>(model, s, first, count, out);
 }
 
 #include "fastmath/EndAvx2Code.h"

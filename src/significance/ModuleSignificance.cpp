@@ -116,7 +116,7 @@ double ModuleSignificance::NullBases() const {
 
 std::string ModuleSignificance::NullKey(const ScanModel& simulated, const std::vector<SampleChunk>& chunks,
                                         double bases) const {
-    std::string key = "null 6\n";
+    std::string key = "null 7\n";
     char buf[512];
     snprintf(buf, sizeof buf,
              "K %d L %d x %a strands %d seed %llu bases %a repeats %d shape %d %a %a chunk %d low %d %d %d %d %d "
