@@ -32,8 +32,9 @@ public:
     // (its stretch has ended, or it has none) chains numbers of no use
     // from there on.
     const double* Block(double* const rows[], const int have[], int first, int count);
-    // The same from rows already in linear space (LinearScoreRows), which
-    // Block may overwrite past a lane's have[l] rows.
+    // The same from rows already in linear space (LinearScoreRows), each
+    // rowExp[l] with room for count rows: past a lane's have[l] rows they
+    // are overwritten with ones.
     const double* BlockOfExp(double* const rowExp[], const int have[], int first, int count);
     // For stretches whose last value alone counts: the chain of entries
     // first .. first + count - 1 of every lane from the exp of their rows
