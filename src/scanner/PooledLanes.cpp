@@ -23,21 +23,12 @@ PooledLanes::PooledLanes(const ScanModel& model) : m_model(model) {
 }
 
 const double* PooledLanes::Block(double* const rows[], const int have[], int first, int count) {
-    if (m_alone.empty()) {
-        // The exp of each lane's rows in place.
-        const size_t stride = m_model.layout.Stride();
-        for (int l = 0; l < kLanes; l++)
-            if (rows[l]) exactmath::ExpEach(rows[l], rows[l], stride * static_cast<size_t>(std::max(0, have[l])));
-        return BlockOfExp(rows, have, first, count);
-    }
-    const size_t entries = static_cast<size_t>(count) * kLanes;
-    m_values.resize(entries);
-    for (int l = 0; l < kLanes; l++) {
-        if (have[l] <= 0) continue;
-        const double* values = m_alone[l].Block(rows[l], first, have[l]);
-        for (int r = 0; r < have[l]; r++) m_values[static_cast<size_t>(r) * kLanes + l] = values[r];
-    }
-    return m_values.data();
+    // The exp of each lane's rows in place (the doubles PooledForward::Block
+    // takes the exp into its own buffer).
+    const size_t stride = m_model.layout.Stride();
+    for (int l = 0; l < kLanes; l++)
+        if (rows[l]) exactmath::ExpEach(rows[l], rows[l], stride * static_cast<size_t>(std::max(0, have[l])));
+    return BlockOfExp(rows, have, first, count);
 }
 
 const double* PooledLanes::BlockOfExp(double* const rowExp[], const int have[], int first, int count) {

@@ -1,5 +1,6 @@
-// Position score rows, a stretch at a time, and the strand sums of the
-// forward pass's fold.
+// Position score rows, a stretch at a time (in log space, or in linear
+// space for the pooled forward passes), and the strand sums of the forward
+// pass's fold.
 #include "scanner/ScoreRows.h"
 
 #include <cmath>
@@ -101,12 +102,12 @@ int BackgroundIndex(const RecordView& record, int i) {
     return 4 + 4 * g_baseCode[s[i - 1]] + g_baseCode[s[i]];
 }
 
+// The log that index e of BackgroundIndex stands for.
+double BackgroundLog(const RecordView& record, int e) { return e == 20 ? N_BACKGROUND : record.background.logs[e]; }
+
 // The background score of row i: the log-probability of letter i given
 // letter i - 1 (of the first letter alone at row 0).
-double BackgroundScore(const RecordView& record, int i) {
-    const int e = BackgroundIndex(record, i);
-    return e == 20 ? N_BACKGROUND : record.background.logs[e];
-}
+double BackgroundScore(const RecordView& record, int i) { return BackgroundLog(record, BackgroundIndex(record, i)); }
 
 // Gives every word that holds an N of rows first .. first + count - 1 the
 // value none on both strands.
@@ -169,13 +170,12 @@ void LinearScoreRows(const ScanModel& model, const RecordView& record, int first
     // The background column: the library's exp of each of the background
     // model's logs, taken once.
     double linear[21];
-    for (int e = 0; e < 20; e++) linear[e] = std::exp(record.background.logs[e]);
-    linear[20] = std::exp(N_BACKGROUND);
+    for (int e = 0; e < 21; e++) linear[e] = std::exp(BackgroundLog(record, e));
     const size_t stride = model.layout.Stride();
     const int bgc = model.layout.Background();
     for (int r = 0; r < count; r++) {
         const int e = BackgroundIndex(record, first + r);
-        if (logBackground) logBackground[r] = e == 20 ? N_BACKGROUND : record.background.logs[e];
+        if (logBackground) logBackground[r] = BackgroundLog(record, e);
         out[r * stride + bgc] = linear[e];
     }
 }

@@ -21,9 +21,9 @@ void ScoreRows(const ScanModel& model, const RecordView& record, int first, int 
 // scans and the tail shape's windows): each motif column the product of
 // the word's matrix entries (not the exp of the sum of their logs: the
 // two agree to about 10^-13, and the product costs no exp), 0 where a
-// row has no score; the background column the
-// library's exp of the background score, which goes into logBackground
-// (count numbers) when it is not null.
+// row has no score; the background column the library's exp of the
+// background score, which goes into logBackground (count numbers) when
+// it is not null.
 void LinearScoreRows(const ScanModel& model, const RecordView& record, int first, int count, double* out,
                      double* logBackground);
 // Only their background column, from the record view's background model

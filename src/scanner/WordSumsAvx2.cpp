@@ -56,10 +56,6 @@ inline void SumGroups(const double* lm, int W, bool both, const std::uint64_t* f
 // Groups of four rows summed side by side.
 constexpr int kGroups = 2;
 
-}  // namespace
-
-namespace {
-
 // Sums of logs, or products of the entries (kProduct).
 template <bool kProduct>
 void MotifColumnsAvx2(const ScanModel& model, const unsigned char* s, int first, int count, double* out) {
